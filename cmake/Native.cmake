@@ -1,0 +1,31 @@
+# Native build: the core against the fake platform, its unit tests, benchmarks, fuzzing.
+enable_testing()
+find_package(GTest REQUIRED)
+
+option(LUMENWEAVE_SANITIZE "Build the core and its tests with ASan and UBSan" OFF)
+if(LUMENWEAVE_SANITIZE)
+    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
+add_library(lumenweave_core STATIC ${CORE_SOURCES})
+target_include_directories(lumenweave_core PUBLIC ${CMAKE_SOURCE_DIR})
+
+file(GLOB FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fake/*.cpp)
+add_library(lumenweave_fake STATIC ${FAKE_SOURCES})
+target_link_libraries(lumenweave_fake PUBLIC lumenweave_core)
+
+file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
+add_executable(unit_tests ${UNIT_TEST_SOURCES})
+# The core and the fake call each other, so link them as one group.
+target_link_libraries(unit_tests PRIVATE
+    -Wl,--start-group lumenweave_core lumenweave_fake -Wl,--end-group GTest::gtest_main)
+include(GoogleTest)
+gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)
+    add_subdirectory(bench)
+endif()
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/CMakeLists.txt)
+    add_subdirectory(tests/fuzz)
+endif()

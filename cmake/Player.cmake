@@ -1,0 +1,34 @@
+# The player for Windows: the core with the Win32 back end, linked small, then checked and
+# padded to the fixed template size that savers append their payload to.
+set(LUMENWEAVE_TEMPLATE_SIZE 45056)
+
+set(PLAYER_COMPILE_OPTIONS
+    -Os -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
+    -fno-threadsafe-statics -ffunction-sections -fdata-sections -fno-ident
+    -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX)
+set(PLAYER_LINK_OPTIONS
+    -Wl,--gc-sections -static-libgcc -mwindows -municode -Wl,--no-insert-timestamp)
+
+file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
+file(GLOB RESOURCE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc)
+enable_language(RC)
+
+add_executable(lumenweave_player ${CORE_SOURCES} ${WIN32_SOURCES} ${RESOURCE_SCRIPTS})
+set_target_properties(lumenweave_player PROPERTIES OUTPUT_NAME lumenweave-unpadded SUFFIX .exe)
+target_include_directories(lumenweave_player PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(lumenweave_player PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${PLAYER_COMPILE_OPTIONS}>)
+target_link_options(lumenweave_player PRIVATE ${PLAYER_LINK_OPTIONS})
+target_link_libraries(lumenweave_player PRIVATE user32 gdi32 advapi32 shell32 ole32 oleaut32 uuid)
+set_property(TARGET lumenweave_player APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_SOURCE_DIR}/cmake/finish-player.sh)
+
+# Strip, check and pad: lumenweave.scr is the template that savers are made from.
+add_custom_command(TARGET lumenweave_player POST_BUILD
+    COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/finish-player.sh
+        $<TARGET_FILE:lumenweave_player> ${CMAKE_BINARY_DIR}/lumenweave.scr
+        ${LUMENWEAVE_TEMPLATE_SIZE} ${LUMENWEAVE_BINUTILS_PREFIX} ${LUMENWEAVE_MACHINE}
+    VERBATIM)
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win/CMakeLists.txt)
+    add_subdirectory(tests/win)
+endif()

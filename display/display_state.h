@@ -1,0 +1,35 @@
+// Module-level state of the display window frmDisplay: its settings copy, its frames and
+// the geometry and animation values that the layout sets and the tick advances.
+#pragma once
+
+#include <cstdint>
+
+#include "payload/frame_table.h"
+#include "settings/saver_settings.h"
+
+struct DisplayGeometry {
+    std::int32_t ClientW = 0;
+    std::int32_t ClientH = 0;
+    std::int32_t FrameW = 0;
+    std::int32_t FrameH = 0;
+    std::int32_t CurrentFrame = 0;
+    std::int16_t PosX = 0;
+    std::int16_t PosY = 0;
+    std::int16_t PrevX = 0;
+    std::int16_t PrevY = 0;
+    std::int16_t StepX = 0;
+    std::int16_t StepY = 0;
+    std::int16_t Direction = 0;
+    std::int16_t HoldCount = 0;
+};
+
+struct DisplayState {
+    SaverSettings Settings;
+    FrameTable Table;
+    DisplayGeometry Geometry;
+    float LastMouseX = 0;  // the mouse handler's reference point; (0, 0) means none yet
+    float LastMouseY = 0;
+};
+
+// The one display window of the process. Reset to a fresh value when the window loads.
+extern DisplayState frmDisplay;

@@ -1,0 +1,15 @@
+// The four user options. Booleans are -1 (true) and 0 (false); Speed is 1..150 after a
+// complete read. Each window keeps its own copy, zeroed when the window is created.
+#pragma once
+
+#include <cstdint>
+
+struct SaverSettings {
+    std::int16_t Moving = 0;
+    std::int16_t Stretch = 0;
+    std::int16_t Reverse = 0;
+    std::int16_t Speed = 0;
+};
+
+inline constexpr std::int16_t kTrue = -1;
+inline constexpr std::int16_t kFalse = 0;

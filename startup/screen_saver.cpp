@@ -1,0 +1,87 @@
+#include "startup/screen_saver.h"
+
+#include "startup/number_rules.h"
+#include "startup/run_state.h"
+
+RunModeValue RunMode = RunModeValue::Idle;
+
+namespace {
+
+constexpr std::int32_t kChildStyle = 0x40000000;  // WS_CHILD
+constexpr int kFailedAttachStatus = 1;
+
+char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+}  // namespace
+
+CommandLine NormaliseCommandLine(std::string_view raw) {
+    std::size_t begin = 0;
+    std::size_t end = raw.size();
+    while (begin < end && raw[begin] == ' ') ++begin;
+    while (end > begin && raw[end - 1] == ' ') --end;
+
+    CommandLine line;
+    std::string_view trimmed = raw.substr(begin, end - begin);
+    if (trimmed.empty()) trimmed = "/c";
+    for (char c : trimmed) {
+        if (line.length == CommandLine::kCapacity) break;
+        line.text[line.length++] = ToLower(c);
+    }
+    return line;
+}
+
+char SwitchLetter(const CommandLine& cmdLine) {
+    return cmdLine.length >= 2 ? cmdLine.text[1] : '\0';
+}
+
+bool HostNumber(const CommandLine& cmdLine, std::int32_t& host) {
+    std::string_view rest = cmdLine.length > 3 ? cmdLine.View().substr(3) : std::string_view{};
+    return RoundToInt32(TextToNumber(rest), host);
+}
+
+void ChangePassword() {
+    platform::ChangeScreenSaverPassword("SCRSAVE", platform::ForegroundWindow());
+}
+
+bool WindowExists(const char* title) { return platform::FindRunningShow(title); }
+
+bool AttachToPreview(const CommandLine& cmdLine, platform::WindowHandle window) {
+    std::int32_t hostWindow = 0;
+    if (!HostNumber(cmdLine, hostWindow)) return false;
+    // Attaching to nothing would leave a stray top-level window on the desktop.
+    if (hostWindow == 0 || !platform::IsWindow(hostWindow)) return false;
+
+    std::int32_t style = platform::GetWindowStyle(window);
+    if (!platform::SetWindowStyle(window, style | kChildStyle)) return false;
+    return platform::SetParentWindow(window, hostWindow);
+}
+
+int Main() {
+    CommandLine cmdLine = NormaliseCommandLine(platform::CommandLineText());
+    switch (SwitchLetter(cmdLine)) {
+        case 'a':
+            ChangePassword();
+            return 0;
+        case 'c':
+            platform::ShowConfigDialogModal();
+            return 0;
+        case 'p':
+            RunMode = RunModeValue::Preview;
+            platform::LoadDisplayWindow();
+            if (AttachToPreview(cmdLine, platform::DisplayWindowHandle())) {
+                platform::ShowDisplayWindowModal();
+                return 0;
+            }
+            platform::UnloadDisplayWindow();
+            return kFailedAttachStatus;
+        case 's':
+            if (WindowExists(kApplicationTitle)) return 0;
+            RunMode = RunModeValue::Saver;
+            platform::LoadDisplayWindow();
+            platform::MaximiseDisplayWindow();
+            platform::ShowDisplayWindowModal();
+            return 0;
+        default:
+            return 0;
+    }
+}

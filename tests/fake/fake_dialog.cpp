@@ -1,0 +1,59 @@
+#include "settings/frm_config.h"
+#include "tests/fake/fake_platform.h"
+
+namespace {
+
+int& BoxValue(platform::CheckBox box) {
+    switch (box) {
+        case platform::CheckBox::Moving: return fake.dialog.checkMoving;
+        case platform::CheckBox::Stretch: return fake.dialog.checkStretch;
+        default: return fake.dialog.checkReverse;
+    }
+}
+
+void RaiseClick(platform::CheckBox box) {
+    switch (box) {
+        case platform::CheckBox::Moving: chkMoving_Click(); break;
+        case platform::CheckBox::Stretch: chkStretch_Click(); break;
+        case platform::CheckBox::Reverse: chkReverse_Click(); break;
+    }
+}
+
+}  // namespace
+
+namespace platform {
+
+void ShowConfigDialogModal() {
+    fake.dialog.loaded = true;
+    frmConfig_Load();
+}
+void UnloadConfigDialog() { fake.dialog.unloaded = true; }
+WindowHandle ConfigWindowHandle() { return fake.dialog.handle; }
+
+void SetCheckBoxValue(CheckBox box, int value) {
+    int& current = BoxValue(box);
+    if (current == value) return;
+    current = value;
+    RaiseClick(box);
+}
+int CheckBoxValue(CheckBox box) { return BoxValue(box); }
+
+void SetSpeedScrollValue(int value) {
+    if (fake.dialog.scrollValue == value) return;
+    fake.dialog.scrollValue = value;
+    scrSpeed_Change();
+}
+int SpeedScrollValue() { return fake.dialog.scrollValue; }
+
+bool LoadBannerHandCursor() {
+    fake.dialog.handCursorLoaded = fake.dialog.handCursorAvailable;
+    return fake.dialog.handCursorAvailable;
+}
+void SetBannerPointer(Pointer pointer) { fake.dialog.bannerPointer = pointer; }
+void ShellOpen(WindowHandle owner, const char* address) {
+    (void)owner;
+    fake.dialog.shellOpens.push_back(address);
+    fake.dialog.pointerDuringShell.push_back(fake.window.screenPointer);
+}
+
+}  // namespace platform

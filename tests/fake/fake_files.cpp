@@ -1,0 +1,91 @@
+#include <cstring>
+
+#include "tests/fake/fake_platform.h"
+
+struct platform::File {
+    std::u16string path;
+};
+
+struct platform::Picture {
+    FakePicture fake;
+};
+
+std::vector<std::uint8_t> FakeJpeg(int width, int height, std::size_t totalSize) {
+    std::vector<std::uint8_t> bytes(totalSize < 6 ? 6 : totalSize, 0x55);
+    bytes[0] = 0xFF;
+    bytes[1] = 0xD8;
+    bytes[2] = static_cast<std::uint8_t>(width & 0xFF);
+    bytes[3] = static_cast<std::uint8_t>(width >> 8);
+    bytes[4] = static_cast<std::uint8_t>(height & 0xFF);
+    bytes[5] = static_cast<std::uint8_t>(height >> 8);
+    return bytes;
+}
+
+const FakePicture* AsFake(const platform::Picture* picture) {
+    return picture ? &picture->fake : nullptr;
+}
+
+namespace platform {
+
+bool RunningFileLocation(PathText& folder, PathText& baseName) {
+    return folder.Append(fake.files.folder) && baseName.Append(fake.files.baseName);
+}
+
+File* OpenFileForReading(const char16_t* path) {
+    std::u16string name(path);
+    fake.files.opened.push_back(name);
+    if (!fake.files.files.count(name)) return nullptr;
+    ++fake.files.openHandles;
+    return new File{name};
+}
+
+bool FileLength(File* file, std::uint64_t& length) {
+    length = fake.files.files.at(file->path).size();
+    return true;
+}
+
+bool ReadFileAt(File* file, std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
+    ++fake.files.readCalls;
+    const auto& bytes = fake.files.files.at(file->path);
+    if (offset > bytes.size() || count > bytes.size() - offset) return false;
+    std::memcpy(buffer, bytes.data() + offset, count);
+    fake.files.bytesRead += count;
+    return true;
+}
+
+void CloseFile(File* file) {
+    --fake.files.openHandles;
+    delete file;
+}
+
+Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
+    ++fake.pictures.decodeCalls;
+    if (fake.pictures.failAll || size < 6 || data[0] != 0xFF || data[1] != 0xD8) return nullptr;
+    auto* picture = new Picture;
+    picture->fake.width = data[2] | (data[3] << 8);
+    picture->fake.height = data[4] | (data[5] << 8);
+    picture->fake.serial = fake.pictures.decodeCalls;
+    ++fake.pictures.live;
+    return picture;
+}
+
+void ReleasePicture(Picture* picture) {
+    --fake.pictures.live;
+    delete picture;
+}
+
+// HIMETRIC sizes as a 96-dpi system gives them: 2540 per inch.
+std::int32_t PictureWidthHimetric(const Picture* picture) {
+    return static_cast<std::int32_t>(picture->fake.width * 2540.0 / fake.pictures.dpiX + 0.5);
+}
+std::int32_t PictureHeightHimetric(const Picture* picture) {
+    return static_cast<std::int32_t>(picture->fake.height * 2540.0 / fake.pictures.dpiY + 0.5);
+}
+float HimetricToPixelsX(std::int32_t himetric) {
+    return static_cast<float>(himetric * fake.pictures.dpiX / 2540.0);
+}
+float HimetricToPixelsY(std::int32_t himetric) {
+    return static_cast<float>(himetric * fake.pictures.dpiY / 2540.0);
+}
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Fake files and pictures: an in-memory file system and a decoder that accepts any data
+// beginning with the JPEG start marker and reads the picture size from a tiny fake format.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+struct FakeFiles {
+    std::u16string folder = u"C:\\Windows\\System32\\";
+    std::u16string baseName = u"lumenweave";
+    std::map<std::u16string, std::vector<std::uint8_t>> files;
+    std::vector<std::u16string> opened;     // paths asked for, in order
+    std::uint64_t bytesRead = 0;
+    int readCalls = 0;
+    int openHandles = 0;
+};
+
+struct FakePictures {
+    // A fake picture's pixel size comes from bytes 2..5 (width, height as 16-bit LE) of
+    // data that starts with FF D8; anything else fails to decode.
+    int decodeCalls = 0;
+    int live = 0;  // decoded and not yet released
+    float dpiX = 96;
+    float dpiY = 96;
+    bool failAll = false;
+};
+
+struct FakePicture {
+    int width = 0;
+    int height = 0;
+    int serial = 0;  // the order of decoding, 1-based
+};
+
+// Fake JPEG bytes of a given pixel size, recognised by the fake decoder.
+std::vector<std::uint8_t> FakeJpeg(int width, int height, std::size_t totalSize = 16);
+const FakePicture* AsFake(const platform::Picture* picture);

@@ -1,0 +1,78 @@
+#include <algorithm>
+
+#include "settings/frm_config.h"
+#include "tests/fake/fake_platform.h"
+
+namespace platform {
+
+std::string_view CommandLineText() { return fake.system.commandLine; }
+
+bool FindRunningShow(const char* title) {
+    fake.system.findCalls.push_back(title);
+    return fake.system.showRunning;
+}
+std::int32_t GetWindowStyle(WindowHandle window) { return fake.system.styles[window]; }
+bool SetWindowStyle(WindowHandle window, std::int32_t style) {
+    if (fake.system.refuseStyle) return false;
+    fake.system.styles[window] = style;
+    return true;
+}
+bool IsWindow(WindowHandle window) { return fake.system.windows.count(window) > 0; }
+bool SetParentWindow(WindowHandle child, WindowHandle parent) {
+    if (!IsWindow(parent)) return false;
+    fake.system.parents.emplace_back(child, parent);
+    return true;
+}
+WindowHandle ForegroundWindow() { return fake.system.foreground; }
+bool ChangeScreenSaverPassword(const char* provider, WindowHandle owner) {
+    if (!fake.system.passwordChangeAvailable) return false;
+    fake.system.passwordChanges.emplace_back(provider, owner);
+    return true;
+}
+
+std::int32_t ShowCursorStep(bool show) {
+    ++fake.system.cursorCalls;
+    fake.system.cursorCount += show ? 1 : -1;
+    return fake.system.cursorCount;
+}
+void SetScreenSaverRunningFlag(std::int32_t flag) { fake.system.saverFlags.push_back(flag); }
+
+RegistryValue4 ReadUserRegistryValue4(const char* subKey, const char* valueName) {
+    RegistryValue4 result;
+    auto key = fake.system.registry.find(subKey);
+    if (key == fake.system.registry.end()) return result;
+    result.keyOpened = true;
+    auto value = key->second.find(valueName);
+    if (value == key->second.end() || value->second.size() > 4) return result;
+    result.valueRead = true;
+    std::copy(value->second.begin(), value->second.end(), result.bytes);
+    return result;
+}
+
+bool VerifyScreenSaverPassword(WindowHandle parent, std::int32_t& answer) {
+    if (!fake.system.passwordCheckAvailable) return false;
+    fake.system.passwordDialogs.push_back(parent);
+    answer = fake.system.passwordAnswer;
+    return true;
+}
+
+bool GetSetting(const char* application, const char* section, const char* key,
+                const char* defaultText, SmallText& value) {
+    (void)application;
+    if (fake.system.settingsUnreadable) return false;
+    auto found = fake.system.settings.find(std::string(section) + "\\" + key);
+    value.Assign(found == fake.system.settings.end() ? std::string_view(defaultText)
+                                                     : std::string_view(found->second));
+    return true;
+}
+
+bool SaveSetting(const char* application, const char* section, const char* key,
+                 const char* text) {
+    (void)application;
+    if (fake.system.failWriteOfKey && *fake.system.failWriteOfKey == key) return false;
+    fake.system.settings[std::string(section) + "\\" + key] = text;
+    fake.system.writes.push_back(std::string(key) + "=" + text);
+    return true;
+}
+
+}  // namespace platform
