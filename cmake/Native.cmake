@@ -8,18 +8,17 @@ if(LUMENWEAVE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-add_library(lumenweave_core STATIC ${CORE_SOURCES})
+# Object libraries, so a definition in the core always wins over the fake's placeholders.
+add_library(lumenweave_core OBJECT ${CORE_SOURCES})
 target_include_directories(lumenweave_core PUBLIC ${CMAKE_SOURCE_DIR})
 
 file(GLOB FAKE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fake/*.cpp)
-add_library(lumenweave_fake STATIC ${FAKE_SOURCES})
+add_library(lumenweave_fake OBJECT ${FAKE_SOURCES})
 target_link_libraries(lumenweave_fake PUBLIC lumenweave_core)
 
 file(GLOB UNIT_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/unit/*.cpp)
 add_executable(unit_tests ${UNIT_TEST_SOURCES})
-# The core and the fake call each other, so link them as one group.
-target_link_libraries(unit_tests PRIVATE
-    -Wl,--start-group lumenweave_core lumenweave_fake -Wl,--end-group GTest::gtest_main)
+target_link_libraries(unit_tests PRIVATE lumenweave_core lumenweave_fake GTest::gtest_main)
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 

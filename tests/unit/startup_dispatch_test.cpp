@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include "startup/number_rules.h"
+#include "startup/run_state.h"
+#include "startup/screen_saver.h"
+#include "tests/fake/fake_platform.h"
+
+namespace {
+
+struct DispatchCase {
+    const char* commandLine;
+    const char* outcome;  // what Main did: config, password, preview, show, nothing
+};
+
+std::string Outcome() {
+    if (fake.dialog.loaded) return "config";
+    if (!fake.system.passwordChanges.empty()) return "password";
+    if (fake.window.shownModal && RunMode == RunModeValue::Preview) return "preview";
+    if (fake.window.shownModal && RunMode == RunModeValue::Saver) return "show";
+    if (fake.window.loadCount > 0) return "failed-attach";
+    return "nothing";
+}
+
+class DispatchTest : public ::testing::TestWithParam<DispatchCase> {
+protected:
+    void SetUp() override {
+        ResetFake();
+        fake.system.windows = {1234, 234};
+    }
+};
+
+TEST_P(DispatchTest, ChoosesTheHandOff) {
+    fake.system.commandLine = GetParam().commandLine;
+    Main();
+    EXPECT_EQ(Outcome(), GetParam().outcome) << "command line \"" << GetParam().commandLine << "\"";
+}
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, DispatchTest, ::testing::Values(
+    DispatchCase{"", "config"},
+    DispatchCase{"    ", "config"},
+    DispatchCase{"/S", "show"},
+    DispatchCase{"  /s  ", "show"},
+    DispatchCase{"-s", "show"},
+    DispatchCase{"/s 99", "show"},
+    DispatchCase{"s", "nothing"},
+    DispatchCase{"/x", "nothing"},
+    DispatchCase{"/c:1234", "config"},
+    DispatchCase{"/a 1234", "password"},
+    DispatchCase{"/p 1234", "preview"},
+    DispatchCase{"/p:1234", "preview"},
+    DispatchCase{"/p1234", "preview"},
+    DispatchCase{"/p", "failed-attach"},
+    DispatchCase{"/p 0", "failed-attach"},
+    DispatchCase{"/p 99999999999", "failed-attach"},
+    DispatchCase{"/p 555", "failed-attach"}));
+
+TEST(Dispatch, PreviewAttachesToTheHostReadFromPositionFour) {
+    struct { const char* line; platform::WindowHandle host; } cases[] = {
+        {"/p 1234", 1234}, {"/P:1234", 1234}, {"/p1234", 234}, {"/p 1234.5", 1234}};
+    for (auto c : cases) {
+        ResetFake();
+        fake.system.windows = {1234, 234};
+        fake.system.commandLine = c.line;
+        EXPECT_EQ(Main(), 0);
+        ASSERT_EQ(fake.system.parents.size(), 1u) << c.line;
+        EXPECT_EQ(fake.system.parents[0].first, fake.window.handle);
+        EXPECT_EQ(fake.system.parents[0].second, c.host) << c.line;
+        EXPECT_NE(fake.system.styles[fake.window.handle] & 0x40000000, 0) << "child style";
+    }
+}
+
+TEST(Dispatch, FailedAttachUnloadsTheWindowAndEndsWithAFailureStatus) {
+    for (const char* line : {"/p", "/p 0", "/p 99999999999", "/p 555"}) {
+        ResetFake();
+        fake.system.commandLine = line;
+        EXPECT_NE(Main(), 0) << line;
+        EXPECT_EQ(fake.window.loadCount, 1) << line;
+        EXPECT_EQ(fake.window.unloadCount, 1) << line;
+        EXPECT_FALSE(fake.window.shownModal) << line;
+        EXPECT_TRUE(fake.system.parents.empty()) << line;
+        EXPECT_TRUE(fake.window.messages.empty()) << line;
+    }
+}
+
+TEST(Dispatch, RefusedChildStyleSkipsSetParent) {
+    ResetFake();
+    fake.system.commandLine = "/p 4321";
+    fake.system.refuseStyle = true;
+    EXPECT_NE(Main(), 0);
+    EXPECT_TRUE(fake.system.parents.empty());
+}
+
+TEST(Dispatch, RunModeIsSetBeforeTheDisplayWindowLoads) {
+    ResetFake();
+    fake.system.commandLine = "/s";
+    Main();
+    EXPECT_EQ(RunMode, RunModeValue::Saver);
+    EXPECT_TRUE(fake.window.maximised);
+
+    ResetFake();
+    fake.system.commandLine = "/p 4321";
+    Main();
+    EXPECT_EQ(RunMode, RunModeValue::Preview);
+    EXPECT_FALSE(fake.window.maximised);
+
+    for (const char* line : {"/c", "/a", "/x"}) {
+        ResetFake();
+        fake.system.commandLine = line;
+        Main();
+        EXPECT_EQ(RunMode, RunModeValue::Idle) << line;
+    }
+}
+
+TEST(Dispatch, SecondShowReturnsAtOnceWhileOneRuns) {
+    ResetFake();
+    fake.system.commandLine = "/s";
+    fake.system.showRunning = true;
+    EXPECT_EQ(Main(), 0);
+    ASSERT_EQ(fake.system.findCalls.size(), 1u);
+    EXPECT_EQ(fake.system.findCalls[0], "Lumenweave ScreenSaver");
+    EXPECT_EQ(fake.window.loadCount, 0);
+    EXPECT_EQ(RunMode, RunModeValue::Idle);
+}
+
+TEST(Dispatch, PasswordChangeUsesTheForegroundWindowAndEndsQuietlyWhenMissing) {
+    ResetFake();
+    fake.system.commandLine = "/a 1234";
+    Main();
+    ASSERT_EQ(fake.system.passwordChanges.size(), 1u);
+    EXPECT_EQ(fake.system.passwordChanges[0].first, "SCRSAVE");
+    EXPECT_EQ(fake.system.passwordChanges[0].second, fake.system.foreground);
+
+    ResetFake();
+    fake.system.commandLine = "/a";
+    fake.system.passwordChangeAvailable = false;
+    EXPECT_EQ(Main(), 0);
+    EXPECT_TRUE(fake.window.messages.empty());
+}
+
+TEST(NumberRules, TextToNumber) {
+    struct { const char* text; double value; } cases[] = {
+        {"", 0}, {"abc", 0}, {"1234", 1234}, {" 12 34", 1234}, {"7 5", 75}, {"\t-3", -3},
+        {"+8", 8}, {"80abc", 80}, {"1.5", 1.5}, {"1.2.3", 1.2}, {".5", 0.5}, {"2e3", 2000},
+        {"2E-1", 0.2}, {"5e", 5}, {"5e+", 5}, {"-", 0}, {"1\n2", 12}, {"99999999999", 99999999999.0}};
+    for (auto c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
+}
+
+TEST(NumberRules, RoundingIsHalfToEvenAndNarrowingFailsOutOfRange) {
+    struct { double in; double out; } cases[] = {
+        {0.5, 0}, {1.5, 2}, {2.5, 2}, {62.5, 62}, {312.5, 312}, {-1.5, -2}, {-2.5, -2},
+        {150.5, 150}, {150.6, 151}, {418.5, 418}, {3.5, 4}};
+    for (auto c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
+
+    std::int32_t i32 = 7;
+    EXPECT_TRUE(RoundToInt32(2147483647.4, i32));
+    EXPECT_EQ(i32, 2147483647);
+    EXPECT_FALSE(RoundToInt32(2147483647.6, i32));
+    EXPECT_FALSE(RoundToInt32(-2147483648.6, i32));
+    std::int16_t i16 = 7;
+    EXPECT_TRUE(RoundToInt16(-32768.4, i16));
+    EXPECT_EQ(i16, -32768);
+    EXPECT_FALSE(RoundToInt16(32767.5, i16));
+    EXPECT_FALSE(CheckedAdd16(32767, 1, i16));
+}
+
+}  // namespace
