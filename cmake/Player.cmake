@@ -32,3 +32,7 @@ add_custom_command(TARGET lumenweave_player POST_BUILD
 if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win/CMakeLists.txt)
     add_subdirectory(tests/win)
 endif()
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/DemoSaver.cmake)
+    include(cmake/DemoSaver.cmake)
+endif()
