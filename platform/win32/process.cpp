@@ -1,0 +1,66 @@
+// The command line, messages, random numbers and the start-up's system calls.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+std::string_view CommandLineText() {
+    const char* line = GetCommandLineA();
+    // Skip the program's path, quoted (it may contain blanks) or not.
+    if (*line == '"') {
+        ++line;
+        while (*line && *line != '"') ++line;
+        if (*line == '"') ++line;
+    } else {
+        while (*line && *line != ' ' && *line != '\t') ++line;
+    }
+    return line;
+}
+
+void Beep() { MessageBeep(MB_OK); }
+
+[[noreturn]] void FailAndExit(const char* text, int exitCode) {
+    MessageBoxA(nullptr, text, "Lumenweave ScreenSaver", MB_OK | MB_ICONERROR | MB_TOPMOST);
+    ExitProcess(static_cast<UINT>(exitCode));
+}
+
+namespace {
+unsigned RandomState = 1;
+}
+
+void SeedRandomFromClock() {
+    LARGE_INTEGER counter;
+    QueryPerformanceCounter(&counter);
+    RandomState = static_cast<unsigned>(counter.LowPart ^ GetTickCount()) | 1u;
+}
+
+float NextRandom() {
+    // xorshift32: 24 of its bits give a float uniform in [0, 1).
+    RandomState ^= RandomState << 13;
+    RandomState ^= RandomState >> 17;
+    RandomState ^= RandomState << 5;
+    return static_cast<float>(RandomState >> 8) * (1.0f / 16777216.0f);
+}
+
+std::int32_t GetWindowStyle(WindowHandle window) {
+    return GetWindowLongA(reinterpret_cast<HWND>(window), GWL_STYLE);
+}
+
+bool SetWindowStyle(WindowHandle window, std::int32_t style) {
+    // A child cannot also be a pop-up; the system would treat the pair inconsistently.
+    if (style & WS_CHILD) style &= ~static_cast<std::int32_t>(WS_POPUP);
+    SetLastError(0);
+    LONG previous = SetWindowLongA(reinterpret_cast<HWND>(window), GWL_STYLE, style);
+    return previous != 0 || GetLastError() == 0;
+}
+
+bool IsWindow(WindowHandle window) { return ::IsWindow(reinterpret_cast<HWND>(window)); }
+
+bool SetParentWindow(WindowHandle child, WindowHandle parent) {
+    return SetParent(reinterpret_cast<HWND>(child), reinterpret_cast<HWND>(parent)) != nullptr;
+}
+
+WindowHandle ForegroundWindow() { return reinterpret_cast<WindowHandle>(GetForegroundWindow()); }
+
+}  // namespace platform
