@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Sets up and runs every test: the core's unit tests natively (also under ASan and UBSan),
+# the players' build checks, the Win32 back end's tests and the end-to-end suite under Wine.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+set -e
+bash scripts/build.sh
+cmake --preset native-sanitize >/dev/null
+cmake --build --preset native-sanitize -j"$(nproc)"
+set +e
+
+failures=0
+run() {  # run NAME COMMAND...
+    echo "==> $1"
+    shift
+    if "$@"; then echo "<== ok"; else echo "<== FAILED"; failures=$((failures + 1)); fi
+}
+
+run "unit tests" ctest --preset native
+run "unit tests under ASan and UBSan" ctest --preset native-sanitize
+for suite in tests/e2e/*.sh; do
+    [ "$(basename "$suite")" = lib.sh ] && continue
+    run "end to end: $(basename "$suite" .sh)" bash "$suite"
+done
+
+if [ "$failures" -eq 0 ]; then echo "all test suites passed"; else echo "$failures test suite(s) failed"; fi
+[ "$failures" -eq 0 ]

@@ -1,0 +1,136 @@
+# Shared helpers for the end-to-end tests: the x86_64 player under Wine on a virtual X
+# display. Source this file; call e2e_begin first and e2e_end last.
+#
+# Environment (all optional):
+#   E2E_DISPLAY   X display number to use (default 40); an Xvfb is started on it if none runs
+#   WINEPREFIX    Wine prefix (default /tmp/lumenweave-e2e-$E2E_DISPLAY); made if missing
+#   PLAYER        the padded x86_64 player (default build/win64/lumenweave.scr)
+#   SCRPACK       the native packer (default build/native/tools/scrpack/scrpack)
+
+E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+E2E_DISPLAY=${E2E_DISPLAY:-40}
+export DISPLAY=:$E2E_DISPLAY
+export WINEPREFIX=${WINEPREFIX:-/tmp/lumenweave-e2e-$E2E_DISPLAY}
+export WINEDEBUG=-all
+# No Mono or Gecko installers: this machine has no network and the player needs neither.
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+PLAYER=${PLAYER:-$E2E_ROOT/build/win64/lumenweave.scr}
+SCRPACK=${SCRPACK:-$E2E_ROOT/build/native/tools/scrpack/scrpack}
+E2E_WORK=$(mktemp -d /tmp/lumenweave-e2e.XXXXXX)
+E2E_PASSED=0
+E2E_FAILED=0
+E2E_XVFB_PID=
+PLAYER_PID=
+
+log() { printf '%s\n' "$*" >&2; }
+
+pass() { E2E_PASSED=$((E2E_PASSED + 1)); log "PASS $*"; }
+fail() { E2E_FAILED=$((E2E_FAILED + 1)); log "FAIL $*"; }
+check() {  # check NAME COMMAND...: passes when the command succeeds
+    local name=$1; shift
+    if "$@"; then pass "$name"; else fail "$name"; fi
+}
+
+e2e_begin() {
+    if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+        Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        E2E_XVFB_PID=$!
+        for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+    fi
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+        log "making the Wine prefix $WINEPREFIX"
+        "$WINE" wineboot -i >"$E2E_WORK/wineboot.log" 2>&1
+        "$WINESERVER" -w
+    fi
+    # The server stays up between cases, so each start is quick.
+    "$WINESERVER" -p >/dev/null 2>&1
+}
+
+e2e_end() {
+    stop_player
+    "$WINESERVER" -k >/dev/null 2>&1
+    [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null
+    rm -rf "$E2E_WORK"
+    echo "$E2E_PASSED passed, $E2E_FAILED failed"
+    [ "$E2E_FAILED" -eq 0 ]
+}
+
+# start_player SAVER ARGS...: runs a saver (or the player) in the background.
+start_player() {
+    local saver=$1; shift
+    "$WINE" "$saver" "$@" >"$E2E_WORK/player.out" 2>&1 &
+    PLAYER_PID=$!
+}
+
+# wait_player SECONDS: waits for the player to end; prints its exit status, or "running".
+wait_player() {
+    local deadline=$((SECONDS + $1))
+    while kill -0 "$PLAYER_PID" 2>/dev/null; do
+        if [ $SECONDS -ge "$deadline" ]; then echo running; return 1; fi
+        sleep 0.1
+    done
+    wait "$PLAYER_PID"
+    echo $?
+}
+
+# stop_player: makes sure no process of the player is left behind.
+stop_player() {
+    if [ -n "$PLAYER_PID" ] && kill -0 "$PLAYER_PID" 2>/dev/null; then
+        kill "$PLAYER_PID" 2>/dev/null
+        sleep 0.3
+        kill -9 "$PLAYER_PID" 2>/dev/null
+    fi
+    PLAYER_PID=
+    pkill -9 -f 'lumenweave[^/]*\.scr' 2>/dev/null
+    true
+}
+
+# no_player_left: true when no process of a player runs.
+no_player_left() { ! pgrep -f 'lumenweave[^/]*\.scr' >/dev/null; }
+
+# wait_window NAME SECONDS: prints the X window id of a visible window with that name.
+wait_window() {
+    local deadline=$((SECONDS + $2)) id
+    while [ $SECONDS -lt "$deadline" ]; do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n 1)
+        if [ -n "$id" ]; then echo "$id"; return 0; fi
+        sleep 0.2
+    done
+    return 1
+}
+
+screenshot() { import -display "$DISPLAY" -window root "$1" 2>/dev/null; }
+
+# pixel FILE X Y: prints the pixel as "R,G,B" (0..255).
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+
+# is_black FILE X Y
+is_black() { [ "$(pixel "$@")" = "0,0,0" ]; }
+
+# region_colours FILE WxH+X+Y: prints the number of distinct colours in a region.
+region_colours() { convert "$1" -crop "$2" +repage -format '%k' info:; }
+
+# region_has_white FILE WxH+X+Y: true when any pixel in the region is nearly white.
+region_has_white() {
+    local max
+    max=$(convert "$1" -crop "$2" +repage -colorspace Gray -format '%[fx:int(255*maxima)]' info:)
+    [ "$max" -ge 200 ]
+}
+
+# focus_and_key WINDOW KEY...: sends keys to a Wine window (Xvfb has no window manager).
+focus_and_key() {
+    local window=$1; shift
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool key --window "$window" "$@"
+}
+
+reg_query() { "$WINE" reg query "$@" >"$E2E_WORK/reg.out" 2>&1; cat "$E2E_WORK/reg.out"; }
+reg_add() { "$WINE" reg add "$@" /f >"$E2E_WORK/reg.out" 2>&1; }
+reg_delete_options() {
+    "$WINE" reg delete 'HKCU\Software\Lumenweave ScreenSaver' /f >"$E2E_WORK/reg.out" 2>&1
+    true
+}

@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Start-up under Wine: command lines that must end at once and quietly.
+set -u
+source "$(dirname "$0")/lib.sh"
+e2e_begin
+
+# expect_quiet_exit NAME STATUS ARGS...: the player ends by itself with STATUS, no window shown.
+expect_quiet_exit() {
+    local name=$1 expected=$2; shift 2
+    start_player "$PLAYER" "$@"
+    local status
+    status=$(wait_player 20)
+    if [ "$status" = running ]; then
+        fail "$name: still running"
+    elif [ "$expected" = nonzero ] && [ "$status" != 0 ]; then
+        pass "$name (status $status)"
+    elif [ "$status" = "$expected" ]; then
+        pass "$name (status $status)"
+    else
+        fail "$name: status $status, expected $expected"
+    fi
+    stop_player
+}
+
+expect_quiet_exit '"/x" does nothing' 0 /x
+expect_quiet_exit '"s" alone does nothing' 0 s
+expect_quiet_exit '"/a" ends quietly' 0 /a
+expect_quiet_exit '"/p 0" is a failed attach' nonzero /p 0
+expect_quiet_exit '"/p" without a number is a failed attach' nonzero /p
+expect_quiet_exit '"/p" naming no window is a failed attach' nonzero /p 99999
+expect_quiet_exit '"/p" out of the 32-bit range is a failed attach' nonzero /p 99999999999
+check "no window was left on the display" bash -c '! xdotool search --onlyvisible --name "." >/dev/null 2>&1'
+check "no player process left" no_player_left
+
+e2e_end
