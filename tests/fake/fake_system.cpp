@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "settings/frm_config.h"
+#include "startup/run_state.h"
 #include "tests/fake/fake_platform.h"
 
 namespace platform {
@@ -52,6 +53,9 @@ RegistryValue4 ReadUserRegistryValue4(const char* subKey, const char* valueName)
 bool VerifyScreenSaverPassword(WindowHandle parent, std::int32_t& answer) {
     if (!fake.system.passwordCheckAvailable) return false;
     fake.system.passwordDialogs.push_back(parent);
+    fake.system.runModeAtPasswordDialog.push_back(RunMode);
+    fake.system.cursorCountAtPasswordDialog.push_back(fake.system.cursorCount);
+    if (fake.system.duringPasswordDialog) fake.system.duringPasswordDialog();
     answer = fake.system.passwordAnswer;
     return true;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "startup/run_state.h"
 
 struct FakeSystem {
     std::string commandLine;
@@ -32,6 +34,10 @@ struct FakeSystem {
     bool passwordCheckAvailable = true;
     std::int32_t passwordAnswer = 1;
     std::vector<platform::WindowHandle> passwordDialogs;  // parents of dialogs shown
+    std::vector<RunModeValue> runModeAtPasswordDialog;
+    std::vector<std::int32_t> cursorCountAtPasswordDialog;
+    // Runs while the password dialog is open, as input that still reaches the window.
+    std::function<void()> duringPasswordDialog;
 
     // Settings: "section\\key" -> text. An unreadable store fails every read.
     std::map<std::string, std::string> settings;

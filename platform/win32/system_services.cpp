@@ -1,0 +1,52 @@
+// System services of the start-up module: cursor, the screen-saver-running flag, the
+// password setting and the system's screen-saver password services.
+#include <windows.h>
+
+#include "platform/platform.h"
+
+namespace platform {
+
+std::int32_t ShowCursorStep(bool show) { return ShowCursor(show ? -1 : 0); }
+
+void SetScreenSaverRunningFlag(std::int32_t flag) {
+    UINT scratch = 0;
+    SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, static_cast<UINT>(flag), &scratch, 0);
+}
+
+RegistryValue4 ReadUserRegistryValue4(const char* subKey, const char* valueName) {
+    RegistryValue4 result;
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return result;
+    result.keyOpened = true;
+    // A value longer than four bytes fails for want of room, and counts as not read.
+    DWORD size = sizeof result.bytes;
+    result.valueRead =
+        RegQueryValueExA(key, valueName, nullptr, nullptr, result.bytes, &size) == ERROR_SUCCESS;
+    RegCloseKey(key);
+    return result;
+}
+
+bool VerifyScreenSaverPassword(WindowHandle parent, std::int32_t& answer) {
+    using VerifyFunction = BOOL(WINAPI*)(HWND);
+    HMODULE library = LoadLibraryA("password.cpl");
+    if (!library) return false;
+    auto verify = reinterpret_cast<VerifyFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library, "VerifyScreenSavePwd")));
+    if (verify) answer = verify(reinterpret_cast<HWND>(parent));
+    FreeLibrary(library);
+    return verify != nullptr;
+}
+
+bool ChangeScreenSaverPassword(const char* provider, WindowHandle owner) {
+    using ChangeFunction = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, LPVOID);
+    HMODULE library = LoadLibraryA("mpr.dll");
+    if (!library) return false;
+    auto change = reinterpret_cast<ChangeFunction>(
+        reinterpret_cast<void*>(GetProcAddress(library, "PwdChangePasswordA")));
+    if (change) change(provider, reinterpret_cast<HWND>(owner), 0, nullptr);
+    FreeLibrary(library);
+    return change != nullptr;
+}
+
+}  // namespace platform
