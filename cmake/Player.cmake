@@ -36,3 +36,8 @@ endif()
 if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/DemoSaver.cmake)
     include(cmake/DemoSaver.cmake)
 endif()
+
+# Test programs that drive the player from the Windows side.
+add_executable(preview_host ${CMAKE_SOURCE_DIR}/tests/e2e/host/preview_host.cpp)
+target_compile_definitions(preview_host PRIVATE UNICODE _UNICODE)
+target_link_options(preview_host PRIVATE -static -municode)
