@@ -25,6 +25,32 @@ const FakePicture* AsFake(const platform::Picture* picture) {
     return picture ? &picture->fake : nullptr;
 }
 
+FakeSaver::FakeSaver(std::int32_t frameCount, std::int32_t holdTicks, std::int16_t hideCredit)
+    : bytes(45056, 0) {
+    FrameSize(frameCount).FrameSize(holdTicks);
+    bytes.push_back(static_cast<std::uint8_t>(hideCredit & 0xFF));
+    bytes.push_back(static_cast<std::uint8_t>((hideCredit >> 8) & 0xFF));
+}
+
+FakeSaver& FakeSaver::FrameSize(std::int32_t value) {
+    auto bits = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    return *this;
+}
+
+FakeSaver& FakeSaver::Record(const std::vector<std::uint8_t>& jpeg) {
+    return FrameSize(static_cast<std::int32_t>(jpeg.size())).Raw(jpeg);
+}
+
+FakeSaver& FakeSaver::Raw(const std::vector<std::uint8_t>& more) {
+    bytes.insert(bytes.end(), more.begin(), more.end());
+    return *this;
+}
+
+std::u16string FakePlayerPath() { return fake.files.folder + fake.files.baseName + u".scr"; }
+
+void InstallSaver(const FakeSaver& saver) { fake.files.files[FakePlayerPath()] = saver.bytes; }
+
 namespace platform {
 
 bool RunningFileLocation(PathText& folder, PathText& baseName) {
@@ -46,6 +72,7 @@ bool FileLength(File* file, std::uint64_t& length) {
 
 bool ReadFileAt(File* file, std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
     ++fake.files.readCalls;
+    if (count > fake.files.largestReadAsked) fake.files.largestReadAsked = count;
     const auto& bytes = fake.files.files.at(file->path);
     if (offset > bytes.size() || count > bytes.size() - offset) return false;
     std::memcpy(buffer, bytes.data() + offset, count);

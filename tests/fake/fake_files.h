@@ -15,6 +15,7 @@ struct FakeFiles {
     std::map<std::u16string, std::vector<std::uint8_t>> files;
     std::vector<std::u16string> opened;     // paths asked for, in order
     std::uint64_t bytesRead = 0;
+    std::size_t largestReadAsked = 0;  // the largest count passed to ReadFileAt
     int readCalls = 0;
     int openHandles = 0;
 };
@@ -38,3 +39,18 @@ struct FakePicture {
 // Fake JPEG bytes of a given pixel size, recognised by the fake decoder.
 std::vector<std::uint8_t> FakeJpeg(int width, int height, std::size_t totalSize = 16);
 const FakePicture* AsFake(const platform::Picture* picture);
+
+// A saver's bytes: a zero-filled player template, the header, then the records as given.
+struct FakeSaver {
+    std::vector<std::uint8_t> bytes;
+
+    FakeSaver(std::int32_t frameCount, std::int32_t holdTicks = 0, std::int16_t hideCredit = 0);
+    FakeSaver& Record(const std::vector<std::uint8_t>& jpeg);  // FrameSize, then the data
+    FakeSaver& FrameSize(std::int32_t frameSize);               // the field alone
+    FakeSaver& Raw(const std::vector<std::uint8_t>& more);
+};
+
+// The path the loader reads by default: the fake's folder, name and ".scr".
+std::u16string FakePlayerPath();
+// Stores `saver` as the running player's file.
+void InstallSaver(const FakeSaver& saver);

@@ -1,0 +1,78 @@
+#include "payload/load_frames.h"
+
+#include <memory>
+#include <new>
+
+#include "payload/payload_format.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool ErrorExit() {
+    platform::Beep();
+    platform::SetDisplayPointer(platform::Pointer::Default);
+    platform::ShowWarningMessage("This scr file is corrupt!", "Error");
+    platform::UnloadDisplayWindow();
+    return false;
+}
+
+// The saver's path: the running file's folder, one "\", its name and ".scr" whatever the
+// extension it was started under.
+bool PlayerFilePath(platform::PathText& path) {
+    platform::PathText baseName;
+    if (!platform::RunningFileLocation(path, baseName)) return false;
+    if (path.length == 0 || path.text[path.length - 1] != u'\\') {
+        if (!path.Append(u"\\")) return false;
+    }
+    return path.Append(baseName.View()) && path.Append(u".scr");
+}
+
+// Decodes records 1..FrameCount into table.Frames. Each record is checked against the
+// bytes the file holds before anything is allocated for it.
+bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) {
+    std::uint64_t position = payload::kTemplateSize + payload::kHeaderSize;
+    for (std::int32_t i = 1; i <= table.FrameCount; ++i) {
+        std::uint8_t field[payload::kFrameSizeFieldSize];
+        if (!platform::ReadFileAt(file, position, field, sizeof field)) return false;
+        position += sizeof field;
+        std::int32_t frameSize = payload::ReadInt32(field);
+        if (payload::CheckFrameSize(frameSize, position, length) != payload::RecordFault::None)
+            return false;
+        auto size = static_cast<std::size_t>(frameSize);
+        std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
+        if (!data || !platform::ReadFileAt(file, position, data.get(), size)) return false;
+        position += size;
+        table.Frames[i] = platform::DecodeJpeg(data.get(), size);
+        if (!table.Frames[i]) return false;
+    }
+    return true;
+}
+
+bool ReadPayload(platform::File* file, FrameTable& table) {
+    std::uint64_t length = 0;
+    if (!platform::FileLength(file, length) || length <= payload::kTemplateSize) return false;
+    std::uint8_t bytes[payload::kHeaderSize];
+    if (!platform::ReadFileAt(file, payload::kTemplateSize, bytes, sizeof bytes)) return false;
+    payload::PayloadHeader header = payload::ParseHeader(bytes);
+    table.FrameCount = header.FrameCount;
+    table.HoldTicks = header.HoldTicks;
+    table.HideCredit = header.HideCredit;
+    if (!payload::FrameCountAccepted(table.FrameCount)) return true;
+    table.ReleaseAll();
+    return LoadRecords(file, length, table);
+}
+
+}  // namespace
+
+bool LoadFrames(FrameTable& table) {
+    platform::SetDisplayPointer(platform::Pointer::Hourglass);
+    platform::PathText path;
+    if (!PlayerFilePath(path)) return ErrorExit();
+    platform::File* file = platform::OpenFileForReading(path.text);
+    if (!file) return ErrorExit();
+    bool loaded = ReadPayload(file, table);
+    platform::CloseFile(file);
+    if (!loaded) return ErrorExit();
+    platform::SetDisplayPointer(platform::Pointer::Default);
+    return true;
+}
