@@ -1,0 +1,70 @@
+// The display window's lifecycle and input: Load, Unload, and the key, click and mouse
+// handlers that end a full-screen show through the exit guard.
+#include "display/display_state.h"
+#include "display/frm_display.h"
+#include "platform/platform.h"
+#include "settings/settings_store.h"
+#include "startup/exit_guard.h"
+#include "startup/number_rules.h"
+#include "startup/run_state.h"
+
+namespace {
+
+// Ends the show when the exit guard agrees.
+void AskToEnd() {
+    if (VerifyExit(platform::DisplayWindowHandle()) != 0) platform::UnloadDisplayWindow();
+}
+
+}  // namespace
+
+void frmDisplay_Load() {
+    frmDisplay.Table.ReleaseAll();
+    frmDisplay = DisplayState{};
+    ReadSettings(frmDisplay.Settings);
+    if (RunMode == RunModeValue::Preview) {
+        platform::SetDisplayCaption("Preview");
+    } else {
+        platform::SetDisplayCaption(kApplicationTitle);
+        SetSaverStopped(false);
+    }
+    // An unreadable Speed leaves the interval unset, and the timer then never ticks.
+    std::int32_t interval = 0;
+    if (frmDisplay.Settings.Speed > 0 && RoundToInt32(5000.0 / frmDisplay.Settings.Speed, interval))
+        platform::SetTimerInterval(static_cast<std::uint32_t>(interval));
+    platform::SeedRandomFromClock();
+}
+
+void frmDisplay_Unload() {
+    platform::SetTimerEnabled(false);
+    frmDisplay.Table.ReleaseAll();
+    SetCursorVisible(true);
+    SetSaverStopped(true);
+}
+
+void frmDisplay_KeyDown() { frmDisplay_Click(); }
+
+void frmDisplay_Click() {
+    if (RunMode == RunModeValue::Saver) AskToEnd();
+}
+
+void frmDisplay_DblClick() { frmDisplay_Click(); }
+
+// Small movements leave the reference point in place, so they add up until the pointer is
+// more than 5 pixels from it on either axis. (0, 0) means no reference point yet.
+void frmDisplay_MouseMove(float x, float y) {
+    float& lastX = frmDisplay.LastMouseX;
+    float& lastY = frmDisplay.LastMouseY;
+    if (lastX == 0 && lastY == 0) {
+        lastX = x;
+        lastY = y;
+    }
+    if (RunMode == RunModeValue::Saver) {
+        const float dx = x - lastX, dy = y - lastY;
+        if (!(dx > 5 || dx < -5 || dy > 5 || dy < -5)) return;
+        AskToEnd();
+    } else if (RunMode != RunModeValue::Verifying) {
+        return;
+    }
+    lastX = x;
+    lastY = y;
+}

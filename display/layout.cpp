@@ -1,0 +1,89 @@
+// The layout: the display window's Resize handler. Reloads the frames, sizes every frame
+// from frame 1, picks the start position and the step per tick, places the credit line,
+// hides the cursor and starts the timer.
+#include "display/display_state.h"
+#include "display/frm_display.h"
+#include "payload/load_frames.h"
+#include "platform/platform.h"
+#include "startup/exit_guard.h"
+#include "startup/number_rules.h"
+#include "startup/run_state.h"
+
+namespace {
+
+// Frame 1 measured along one axis: its pixel size on the screen, scaled by the ratio of the
+// client area to the screen, so a preview shrinks it and a full-screen window keeps it.
+void Measure(float pixels, float screenTwips, float twipsPerPixel, std::int32_t client,
+             std::int32_t& size) {
+    RoundToInt32(double(pixels) / (double(screenTwips) / double(twipsPerPixel)) * client, size);
+}
+
+// A value scaled by the ratio num / den, quotient first, as both stretch steps do.
+void Rescale(std::int32_t& value, std::int32_t num, std::int32_t den, std::int32_t by) {
+    RoundToInt32(double(num) / den * by, value);
+}
+
+}  // namespace
+
+void frmDisplay_Resize() {
+    DisplayGeometry& g = frmDisplay.Geometry;
+    const SaverSettings& s = frmDisplay.Settings;
+
+    // The error exit has already unloaded the window: nothing is left to lay out.
+    if (!LoadFrames(frmDisplay.Table)) return;
+    g.CurrentFrame = 1;
+    const float clientW = platform::DisplayClientWidth();
+    const float clientH = platform::DisplayClientHeight();
+    RoundToInt32(clientW, g.ClientW);
+    RoundToInt32(clientH, g.ClientH);
+
+    // Without frame 1 there is nothing to measure; a zero size keeps the window black.
+    g.FrameW = g.FrameH = 0;
+    if (const platform::Picture* first = frmDisplay.Table.At(1)) {
+        Measure(platform::HimetricToPixelsX(platform::PictureWidthHimetric(first)),
+                platform::ScreenWidthTwips(), platform::TwipsPerPixelX(), g.ClientW, g.FrameW);
+        Measure(platform::HimetricToPixelsY(platform::PictureHeightHimetric(first)),
+                platform::ScreenHeightTwips(), platform::TwipsPerPixelY(), g.ClientH, g.FrameH);
+    }
+
+    // Fill the height keeping the proportions, then fit the width. A zero size would divide
+    // by zero, so it stays as measured.
+    if (s.Stretch && g.FrameW != 0 && g.FrameH != 0) {
+        if (g.FrameH < g.ClientH) {
+            Rescale(g.FrameW, g.FrameW, g.FrameH, g.ClientH);
+            g.FrameH = g.ClientH;
+        }
+        if (g.FrameW > g.ClientW) {
+            Rescale(g.FrameH, g.FrameH, g.FrameW, g.ClientW);
+            g.FrameW = g.ClientW;
+        }
+    }
+
+    const double roomX = double(g.ClientW) - g.FrameW;
+    const double roomY = double(g.ClientH) - g.FrameH;
+    if (s.Moving) {
+        RoundToInt16(roomX * platform::NextRandom(), g.PosX);
+        RoundToInt16(roomY * platform::NextRandom(), g.PosY);
+    } else {
+        RoundToInt16(roomX / 2, g.PosX);
+        RoundToInt16(roomY / 2, g.PosY);
+    }
+    g.PrevX = g.PosX;
+    g.PrevY = g.PosY;
+
+    const bool preview = RunMode == RunModeValue::Preview;
+    std::int16_t step = 3;  // Speed 101 and above
+    if (preview || (s.Speed >= 1 && s.Speed <= 20)) step = 1;
+    else if (s.Speed >= 21 && s.Speed <= 100) step = 2;
+    g.StepX = g.StepY = step;
+
+    if (!preview) {
+        if (frmDisplay.Table.HideCredit == 0) {
+            platform::MoveLabel(clientW - platform::LabelWidth() - 10,
+                                clientH - platform::LabelHeight() - 10);
+            platform::SetLabelVisible(true);
+        }
+        SetCursorVisible(false);
+    }
+    platform::SetTimerEnabled(true);
+}

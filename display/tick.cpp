@@ -1,0 +1,110 @@
+// The animation: the tick of tmrDisplay. Draws the current frame (moving and bouncing it,
+// or in place), then chooses the frame for the next tick, with the rests on the first and
+// the last frame.
+#include "display/display_state.h"
+#include "display/frm_display.h"
+#include "platform/platform.h"
+#include "startup/number_rules.h"
+
+namespace {
+
+std::int16_t MinInt(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
+std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
+
+// A sign flip that cannot overflow: -32768 keeps its value, as a skipped step would.
+void Turn(std::int16_t& step) { Narrow16(-step, step); }
+
+// The moving frame: the union of where it was and where it goes is composed off screen and
+// copied to the window in one block, one pixel wider on every side, so the strip it leaves
+// turns black in the same copy that draws it.
+void DrawMoving(DisplayGeometry& g, const platform::Picture* picture) {
+    std::int16_t prevRight = 0, posRight = 0, prevBottom = 0, posBottom = 0;
+    CheckedAdd16(g.PrevX, g.FrameW, prevRight);
+    CheckedAdd16(g.PosX, g.FrameW, posRight);
+    CheckedAdd16(g.PrevY, g.FrameH, prevBottom);
+    CheckedAdd16(g.PosY, g.FrameH, posBottom);
+    const std::int16_t unionLeft = MinInt(g.PrevX, g.PosX);
+    const std::int16_t unionRight = MaxInt(prevRight, posRight);
+    const std::int16_t unionTop = MinInt(g.PrevY, g.PosY);
+    const std::int16_t unionBottom = MaxInt(prevBottom, posBottom);
+
+    std::int16_t width = 0, height = 0;
+    if (Narrow16(unionRight - unionLeft + 2, width) && Narrow16(unionBottom - unionTop + 2, height))
+        platform::SetBufferSize(width, height);
+    platform::ClearBuffer();
+    if (picture)
+        platform::PaintPictureOnBuffer(picture, g.PosX - unionLeft + 1, g.PosY - unionTop + 1,
+                                       g.FrameW, g.FrameH);
+    std::int16_t left = 0, top = 0;
+    if (CheckedAdd16(unionLeft, -1, left) && CheckedAdd16(unionTop, -1, top))
+        platform::CopyBufferToWindow(left, top, platform::BufferWidth(), platform::BufferHeight());
+    // The block may have covered the credit line.
+    if (platform::LabelVisible()) platform::RepaintLabel();
+
+    g.PrevX = g.PosX;
+    g.PrevY = g.PosY;
+    CheckedAdd16(g.PosX, g.StepX, g.PosX);
+    CheckedAdd16(g.PosY, g.StepY, g.PosY);
+
+    // Right is strict and bottom is not: a frame landing exactly on the right limit is
+    // drawn there twice, on the bottom limit once.
+    const std::int32_t limitX = g.ClientW - g.FrameW;
+    const std::int32_t limitY = g.ClientH - g.FrameH;
+    if (g.PosX > limitX) {
+        Narrow16(limitX, g.PosX);
+        Turn(g.StepX);
+    }
+    if (g.PosX < 0) {
+        g.PosX = 0;
+        Turn(g.StepX);
+    }
+    if (g.PosY >= limitY) {
+        Narrow16(limitY, g.PosY);
+        Turn(g.StepY);
+    }
+    if (g.PosY < 0) {
+        g.PosY = 0;
+        Turn(g.StepY);
+    }
+}
+
+}  // namespace
+
+void tmrDisplay_Timer() {
+    DisplayGeometry& g = frmDisplay.Geometry;
+    const FrameTable& table = frmDisplay.Table;
+    const std::int32_t count = table.FrameCount;
+    // A load that found no frames leaves nothing to draw or to step through.
+    if (count < 1 || count > FrameTable::kMaxFrames) return;
+
+    const platform::Picture* picture = table.At(g.CurrentFrame);
+    if (frmDisplay.Settings.Moving)
+        DrawMoving(g, picture);
+    else if (picture)
+        platform::PaintPictureOnWindow(picture, g.PosX, g.PosY, g.FrameW, g.FrameH);
+
+    // The first and the last frame rest for HoldTicks extra ticks. At 32767 the count
+    // cannot grow, and the rest then lasts as long as HoldTicks allows.
+    if (table.HoldTicks > 0 && (g.CurrentFrame == 1 || g.CurrentFrame == count)) {
+        CheckedAdd16(g.HoldCount, 1, g.HoldCount);
+        if (g.HoldCount <= table.HoldTicks) return;
+        g.HoldCount = 0;
+    }
+
+    if (frmDisplay.Settings.Reverse) {
+        if (g.CurrentFrame == count) {
+            g.Direction = -1;
+            g.CurrentFrame = count - 1;
+        } else if (g.CurrentFrame == 1) {
+            g.Direction = 1;
+            g.CurrentFrame = 2;
+        } else {
+            g.CurrentFrame += g.Direction;
+        }
+    } else {
+        g.CurrentFrame = g.CurrentFrame == count ? 1 : g.CurrentFrame + 1;
+    }
+    // One frame played back and forth would step to frame 0; a frame table that a failed
+    // reload left shorter could leave the index past its end. Frame 1 is always there.
+    if (g.CurrentFrame < 1 || g.CurrentFrame > count) g.CurrentFrame = 1;
+}
