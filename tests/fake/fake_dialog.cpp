@@ -21,10 +21,28 @@ void RaiseClick(platform::CheckBox box) {
 
 }  // namespace
 
+void UserTogglesCheckBox(platform::CheckBox box) {
+    int& value = BoxValue(box);
+    value = value ? 0 : 1;
+    RaiseClick(box);
+}
+
+void UserMovesScrollBar(int value) {
+    if (fake.dialog.scrollValue == value) return;
+    fake.dialog.scrollValue = value;
+    scrSpeed_Change();
+}
+
 namespace platform {
 
+// Each showing is a freshly created dialog: zeroed working copy, controls at their
+// design values, then Load.
 void ShowConfigDialogModal() {
+    EditedSettings = SaverSettings{};
+    fake.dialog.checkMoving = fake.dialog.checkStretch = fake.dialog.checkReverse = 0;
+    fake.dialog.scrollValue = 1;
     fake.dialog.loaded = true;
+    fake.dialog.unloaded = false;
     frmConfig_Load();
 }
 void UnloadConfigDialog() { fake.dialog.unloaded = true; }
@@ -51,8 +69,8 @@ bool LoadBannerHandCursor() {
 }
 void SetBannerPointer(Pointer pointer) { fake.dialog.bannerPointer = pointer; }
 void ShellOpen(WindowHandle owner, const char* address) {
-    (void)owner;
     fake.dialog.shellOpens.push_back(address);
+    fake.dialog.shellOwners.push_back(owner);
     fake.dialog.pointerDuringShell.push_back(fake.window.screenPointer);
 }
 

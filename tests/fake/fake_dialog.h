@@ -17,6 +17,12 @@ struct FakeDialog {
     bool handCursorLoaded = false;
     platform::Pointer bannerPointer = platform::Pointer::Default;
     std::vector<std::string> shellOpens;
+    std::vector<platform::WindowHandle> shellOwners;
     std::vector<platform::Pointer> pointerDuringShell;
     platform::WindowHandle handle = 0x5151;
 };
+
+// What the user does to the controls, as the real controls do it: the control changes its
+// own value first and then raises its event.
+void UserTogglesCheckBox(platform::CheckBox box);
+void UserMovesScrollBar(int value);
