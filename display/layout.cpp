@@ -37,9 +37,12 @@ void frmDisplay_Resize() {
     RoundToInt32(clientW, g.ClientW);
     RoundToInt32(clientH, g.ClientH);
 
-    // Without frame 1 there is nothing to measure; a zero size keeps the window black.
+    // Without frame 1 there is nothing to measure; a zero size keeps the window black. A
+    // FrameCount past 1024 leaves an earlier load's pictures in place: they are not frames.
     g.FrameW = g.FrameH = 0;
-    if (const platform::Picture* first = frmDisplay.Table.At(1)) {
+    const FrameTable& table = frmDisplay.Table;
+    if (const platform::Picture* first =
+            table.FrameCount <= FrameTable::kMaxFrames ? table.At(1) : nullptr) {
         Measure(platform::HimetricToPixelsX(platform::PictureWidthHimetric(first)),
                 platform::ScreenWidthTwips(), platform::TwipsPerPixelX(), g.ClientW, g.FrameW);
         Measure(platform::HimetricToPixelsY(platform::PictureHeightHimetric(first)),
@@ -78,7 +81,7 @@ void frmDisplay_Resize() {
     g.StepX = g.StepY = step;
 
     if (!preview) {
-        if (frmDisplay.Table.HideCredit == 0) {
+        if (table.HideCredit == 0) {
             platform::MoveLabel(clientW - platform::LabelWidth() - 10,
                                 clientH - platform::LabelHeight() - 10);
             platform::SetLabelVisible(true);

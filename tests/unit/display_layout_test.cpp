@@ -148,6 +148,11 @@ TEST(DisplayLayout, NoFrameOneLeavesTheWindowBlack) {
     for (std::int32_t count : {0, -3, 1025}) {
         for (SaverSettings settings : {kMoving, kStill, SaverSettings{-1, -1, -1, 75}}) {
             OpenWindow(RunModeValue::Saver, settings);
+            // A good load first: its pictures stay in the table through the next one.
+            InstallFrames(2, 187, 199);
+            frmDisplay_Resize();
+            fake.window.paints.clear();
+            fake.window.copies.clear();
             InstallSaver(FakeSaver(count));
             frmDisplay_Resize();
             EXPECT_TRUE(fake.window.loaded);
