@@ -1,0 +1,117 @@
+#!/usr/bin/env bash
+# The settings store in the real registry under Wine: a save leaves four REG_SZ texts that
+# `reg query` shows, and values planted with `reg add` (a REG_DWORD and an empty text among
+# them) read as the store's rules say.
+#
+# Environment (all optional):
+#   DISPLAY      X display to use; when unset an Xvfb is started on :$SETTINGS_DISPLAY
+#   SETTINGS_DISPLAY  display number for that Xvfb (default 42)
+#   WINEPREFIX   Wine prefix (default /tmp/wine-settings); made if missing
+#   WIN_TESTS    the win64 GoogleTest program (default build/win64/tests/win/win_tests.exe)
+set -u
+
+ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+export WINEPREFIX=${WINEPREFIX:-/tmp/wine-settings}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+WIN_TESTS=${WIN_TESTS:-$ROOT/build/win64/tests/win/win_tests.exe}
+OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
+WORK=$(mktemp -d /tmp/settings-registry.XXXXXX)
+PASSED=0
+FAILED=0
+XVFB_PID=
+
+log() { printf '%s\n' "$*" >&2; }
+pass() { PASSED=$((PASSED + 1)); log "PASS $*"; }
+fail() { FAILED=$((FAILED + 1)); log "FAIL $*"; }
+
+finish() {
+    "$WINESERVER" -k >/dev/null 2>&1
+    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
+    rm -rf "$WORK"
+    echo "$PASSED passed, $FAILED failed"
+    [ "$FAILED" -eq 0 ]
+    exit
+}
+
+if [ -z "${DISPLAY:-}" ]; then
+    export DISPLAY=:${SETTINGS_DISPLAY:-42}
+    if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+        Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+        XVFB_PID=$!
+        for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+    fi
+fi
+
+if [ ! -f "$WIN_TESTS" ]; then
+    fail "no win_tests at $WIN_TESTS (build the win64 preset first)"
+    finish
+fi
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    log "making the Wine prefix $WINEPREFIX"
+    "$WINE" wineboot -i >"$WORK/wineboot.log" 2>&1
+    "$WINESERVER" -w
+fi
+
+# win_tests NAME FILTER [VAR=VALUE...]: runs the tests of FILTER; passes when all of them ran
+# and passed (a skipped test is a failure here).
+win_tests() {
+    local name=$1 filter=$2; shift 2
+    env "$@" "$WINE" "$WIN_TESTS" --gtest_filter="$filter" >"$WORK/gtest.out" 2>&1
+    local status=$?
+    tr -d '\r' <"$WORK/gtest.out" >"$WORK/gtest.txt"
+    if [ $status -eq 0 ] && grep -q '^\[  PASSED  \]' "$WORK/gtest.txt" &&
+        ! grep -q '^\[  SKIPPED \]' "$WORK/gtest.txt"; then
+        pass "$name"
+    else
+        fail "$name (status $status)"
+        grep -E '^\[  (FAILED|SKIPPED) |Failure|Expected|Which is|actual' "$WORK/gtest.txt" | head -n 20 >&2
+    fi
+}
+
+reg() { "$WINE" reg "$@" >"$WORK/reg.out" 2>&1; local s=$?; tr -d '\r' <"$WORK/reg.out" >"$WORK/reg.txt"; return $s; }
+
+# shows NAME TYPE [DATA]: the last `reg query` listed the value with that type and data.
+shows() {
+    local line
+    line=$(grep -E "^ +$1 +$2( |$)" "$WORK/reg.txt" | sed -E "s/^ +$1 +$2 *//")
+    if grep -qE "^ +$1 +$2( |$)" "$WORK/reg.txt" && [ "$line" = "${3:-}" ]; then
+        pass "reg query shows $1 $2 \"${3:-}\""
+    else
+        fail "reg query: $1 is not $2 \"${3:-}\""
+        cat "$WORK/reg.txt" >&2
+    fi
+}
+
+reg delete 'HKCU\Software\Lumenweave ScreenSaver' /f
+
+win_tests "a save writes the four options" 'SettingsRegistryWrite.*'
+if reg query "$OPTIONS"; then
+    shows Moving REG_SZ 1
+    shows Stretch REG_SZ 0
+    shows Reverse REG_SZ 1
+    shows Speed REG_SZ 75
+else
+    fail "reg query found no Options key"
+fi
+
+planted=1
+reg add "$OPTIONS" /v Moving /t REG_DWORD /d 1 /f || planted=0
+reg add "$OPTIONS" /v Stretch /t REG_SZ /d "" /f || planted=0
+reg add "$OPTIONS" /v Reverse /t REG_SZ /d TRUE /f || planted=0
+reg add "$OPTIONS" /v Speed /t REG_SZ /d 150.5 /f || planted=0
+if [ $planted -eq 1 ] && reg query "$OPTIONS"; then
+    shows Moving REG_DWORD 0x1
+    shows Stretch REG_SZ
+    win_tests "planted values read as the store's rules say" 'SettingsRegistryPlanted.*' \
+        LUMENWEAVE_PLANTED_SETTINGS=1
+else
+    fail "reg add could not plant the values"
+fi
+
+win_tests "raw values, password setting, cursor and saver flag" \
+    'SettingsRegistryRaw.*:PasswordSettingTest.*:CursorService.*:SaverFlagService.*'
+
+finish
