@@ -1,0 +1,170 @@
+#include "tools/scrpack/commands.h"
+
+#include <cstdio>
+#include <iostream>
+#include <span>
+#include <string>
+
+#include "payload/payload_format.h"
+#include "tools/scrpack/jpeg_facts.h"
+#include "tools/scrpack/saver_layout.h"
+#include "tools/scrpack/tool_files.h"
+
+#ifdef _WIN32
+#include <io.h>
+#define IsTerminal(stream) _isatty(_fileno(stream))
+#else
+#include <unistd.h>
+#define IsTerminal(stream) isatty(fileno(stream))
+#endif
+
+namespace scrpack {
+
+namespace {
+
+// "frame i/N" on one line of stderr, only where someone watches and the run is long.
+class Progress {
+public:
+    Progress(const char* verb, std::size_t total)
+        : verb_(verb), total_(total), shown_(total >= 64 && IsTerminal(stderr)) {}
+    ~Progress() {
+        if (shown_) std::fprintf(stderr, "\r\033[K");
+    }
+    void Step(std::size_t done) {
+        if (shown_) std::fprintf(stderr, "\r%s frame %zu/%zu", verb_, done, total_);
+    }
+
+private:
+    const char* verb_;
+    std::size_t total_;
+    bool shown_;
+};
+
+std::span<const std::uint8_t> Bytes(const std::vector<std::uint8_t>& file, const RecordPlace& place) {
+    return std::span<const std::uint8_t>(file).subspan(place.dataOffset, place.size);
+}
+
+std::vector<std::uint8_t> ReadSaver(const std::filesystem::path& path, SaverLayout& layout) {
+    std::vector<std::uint8_t> file = ReadWholeFile(path);
+    layout = ReadLayout(file);
+    return file;
+}
+
+std::string FrameName(std::size_t index) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%04zu.jpg", index);
+    return name;
+}
+
+}  // namespace
+
+int Pack(const PackOptions& options) {
+    if (options.frames.empty() ||
+        options.frames.size() > static_cast<std::size_t>(payload::kMaxFrameCount))
+        throw ToolError("a saver holds 1 to " + std::to_string(payload::kMaxFrameCount) +
+                        " frames; " + std::to_string(options.frames.size()) + " given");
+    std::vector<std::uint8_t> player =
+        ReadTemplate(options.playerTemplate ? &*options.playerTemplate : nullptr);
+
+    std::vector<std::vector<std::uint8_t>> frames;
+    Progress progress("reading", options.frames.size());
+    for (const auto& path : options.frames) {
+        frames.push_back(ReadWholeFile(path));
+        if (frames.back().size() > 0x7FFFFFFF) throw ToolError(Shown(path) + ": too large for a frame");
+        JpegFacts facts = InspectJpeg(frames.back());
+        if (!facts.problem.empty()) throw ToolError(Shown(path) + ": not a JPEG the player can show: " + facts.problem);
+        progress.Step(frames.size());
+    }
+
+    payload::PayloadHeader header;
+    header.FrameCount = static_cast<std::int32_t>(frames.size());
+    header.HoldTicks = options.holdTicks;
+    header.HideCredit = options.hideCredit ? 1 : 0;
+    std::vector<std::uint8_t> payloadBytes = BuildPayload(header, frames);
+
+    std::vector<std::filesystem::path> inputs = options.frames;
+    if (options.playerTemplate) inputs.push_back(*options.playerTemplate);
+    WriteWholeFile(options.out, {player, payloadBytes}, inputs);
+    return 0;
+}
+
+int Info(const std::filesystem::path& saver, std::ostream& out) {
+    SaverLayout layout;
+    std::vector<std::uint8_t> file = ReadSaver(saver, layout);
+    out << Shown(saver) << ": " << layout.fileSize << " bytes\n";
+    if (file.size() >= 2 && (file[0] != 'M' || file[1] != 'Z'))
+        out << "note: the file does not begin with a Windows program\n";
+    std::vector<std::string> problems = layout.problems;
+    if (layout.header) {
+        const payload::PayloadHeader& h = *layout.header;
+        out << "FrameCount " << h.FrameCount << ", HoldTicks " << h.HoldTicks << ", HideCredit "
+            << h.HideCredit << "\n";
+        if (!payload::FrameCountAccepted(h.FrameCount))
+            out << "note: FrameCount is outside 1.." << payload::kMaxFrameCount
+                << ": the player reads no frames and shows nothing\n";
+    }
+    for (std::size_t i = 0; i < layout.records.size(); ++i) {
+        JpegFacts facts = InspectJpeg(Bytes(file, layout.records[i]));
+        out << "frame " << i + 1 << ": " << layout.records[i].size << " bytes";
+        if (facts.width > 0)
+            out << ", " << facts.width << " x " << facts.height << " pixels, " << facts.coding
+                << ", " << facts.components << (facts.components == 1 ? " component" : " components");
+        out << "\n";
+        if (!facts.problem.empty())
+            problems.push_back("record " + std::to_string(i + 1) + ": " + facts.problem);
+    }
+    if (layout.header && problems.empty() && layout.fileSize > layout.endOfRecords)
+        out << "note: " << layout.fileSize - layout.endOfRecords
+            << " bytes after the last record, never read by the player\n";
+    for (const auto& problem : problems) out << "problem: " << problem << "\n";
+    if (problems.empty()) {
+        out << "no problems\n";
+        return 0;
+    }
+    std::cerr << "scrpack: " << Shown(saver) << ": the player would report this file as corrupt\n";
+    return 1;
+}
+
+int Extract(const std::filesystem::path& saver, const std::filesystem::path& folder) {
+    SaverLayout layout;
+    std::vector<std::uint8_t> file = ReadSaver(saver, layout);
+    if (!layout.problems.empty()) throw ToolError(Shown(saver) + ": " + layout.problems.front());
+    if (layout.records.empty()) throw ToolError(Shown(saver) + ": holds no frames the player reads");
+
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) throw ToolError(Shown(folder) + ": cannot create the folder: " + error.message());
+    for (std::size_t i = 1; i <= layout.records.size(); ++i) {
+        if (std::filesystem::exists(folder / FrameName(i), error))
+            throw ToolError(Shown(folder / FrameName(i)) + ": already exists; extract into an empty folder");
+    }
+    std::vector<std::filesystem::path> written;
+    try {
+        Progress progress("writing", layout.records.size());
+        for (std::size_t i = 1; i <= layout.records.size(); ++i) {
+            std::filesystem::path name = folder / FrameName(i);
+            WriteWholeFile(name, {Bytes(file, layout.records[i - 1])}, {saver});
+            written.push_back(name);
+            progress.Step(i);
+        }
+    } catch (const ToolError&) {
+        for (const auto& name : written) std::filesystem::remove(name, error);
+        throw;
+    }
+    return 0;
+}
+
+int Retemplate(const std::filesystem::path& old, const std::filesystem::path& out,
+               const std::optional<std::filesystem::path>& playerTemplate) {
+    std::vector<std::uint8_t> player = ReadTemplate(playerTemplate ? &*playerTemplate : nullptr);
+    SaverLayout layout;
+    std::vector<std::uint8_t> file = ReadSaver(old, layout);
+    if (!layout.header) throw ToolError(Shown(old) + ": not a saver: " + layout.problems.front());
+    auto payloadBytes = std::span<const std::uint8_t>(file).subspan(payload::kTemplateSize);
+    std::vector<std::filesystem::path> inputs{old};
+    if (playerTemplate) inputs.push_back(*playerTemplate);
+    WriteWholeFile(out, {player, payloadBytes}, inputs);
+    return 0;
+}
+
+}  // namespace scrpack

@@ -1,0 +1,147 @@
+// scrpack: makes a saver from a player template and JPEG frames, and inspects, unpacks and
+// re-templates savers.
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/scrpack/commands.h"
+#include "tools/scrpack/tool_files.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
+namespace {
+
+using scrpack::PathFromUtf8;
+using scrpack::ToolError;
+
+constexpr char kUsage[] =
+    "usage: scrpack pack -o OUT.scr [--template PLAYER] [--hold N] [--hide-credit] FRAME.jpg...\n"
+    "       scrpack info SAVER.scr\n"
+    "       scrpack extract SAVER.scr DIR\n"
+    "       scrpack retemplate OLD.scr -o NEW.scr [--template PLAYER]\n";
+
+struct UsageError : ToolError {
+    using ToolError::ToolError;
+};
+
+std::int32_t ParseHold(const std::string& text) {
+    std::size_t used = 0;
+    long long value = 0;
+    try {
+        value = std::stoll(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || value < INT32_MIN || value > INT32_MAX)
+        throw UsageError("--hold needs a whole number of ticks, not \"" + text + "\"");
+    return static_cast<std::int32_t>(value);
+}
+
+struct Arguments {
+    std::optional<std::string> out, playerTemplate, hold;
+    bool hideCredit = false;
+    std::vector<std::string> positional;
+};
+
+Arguments Parse(const std::vector<std::string>& args) {
+    Arguments parsed;
+    bool optionsEnded = false;
+    for (std::size_t i = 1; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&](std::optional<std::string>& into) {
+            if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
+            into = args[++i];
+        };
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") parsed.positional.push_back(arg);
+        else if (arg == "--") optionsEnded = true;
+        else if (arg == "-o" || arg == "--output") value(parsed.out);
+        else if (arg == "--template") value(parsed.playerTemplate);
+        else if (arg == "--hold") value(parsed.hold);
+        else if (arg == "--hide-credit") parsed.hideCredit = true;
+        else throw UsageError("unknown option " + arg);
+    }
+    return parsed;
+}
+
+void Allow(const Arguments& a, bool out, bool shape, std::size_t positionalMin, std::size_t positionalMax) {
+    if (a.out && !out) throw UsageError("-o is not used by this command");
+    if (!shape && (a.hold || a.hideCredit)) throw UsageError("--hold and --hide-credit belong to pack");
+    if (out && !a.out) throw UsageError("-o OUT.scr is required");
+    if (a.positional.size() < positionalMin || a.positional.size() > positionalMax)
+        throw UsageError("wrong number of files");
+}
+
+int Run(const std::vector<std::string>& args) {
+    if (args.empty()) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        std::cout << kUsage;
+        return 0;
+    }
+    Arguments a = Parse(args);
+    auto templatePath = a.playerTemplate ? std::optional(PathFromUtf8(*a.playerTemplate)) : std::nullopt;
+    if (command == "pack") {
+        Allow(a, true, true, 1, SIZE_MAX);
+        scrpack::PackOptions options;
+        options.out = PathFromUtf8(*a.out);
+        options.playerTemplate = templatePath;
+        options.holdTicks = a.hold ? ParseHold(*a.hold) : 0;
+        options.hideCredit = a.hideCredit;
+        for (const auto& frame : a.positional) options.frames.push_back(PathFromUtf8(frame));
+        return scrpack::Pack(options);
+    }
+    if (command == "info") {
+        Allow(a, false, false, 1, 1);
+        if (a.playerTemplate) throw UsageError("--template is not used by info");
+        return scrpack::Info(PathFromUtf8(a.positional[0]), std::cout);
+    }
+    if (command == "extract") {
+        Allow(a, false, false, 2, 2);
+        if (a.playerTemplate) throw UsageError("--template is not used by extract");
+        return scrpack::Extract(PathFromUtf8(a.positional[0]), PathFromUtf8(a.positional[1]));
+    }
+    if (command == "retemplate") {
+        Allow(a, true, false, 1, 1);
+        return scrpack::Retemplate(PathFromUtf8(a.positional[0]), PathFromUtf8(*a.out), templatePath);
+    }
+    throw UsageError("unknown command \"" + command + "\"");
+}
+
+int Main(const std::vector<std::string>& args) {
+    try {
+        return Run(args);
+    } catch (const UsageError& error) {
+        std::cerr << "scrpack: " << error.what() << " (scrpack --help shows the usage)\n";
+        return 2;
+    } catch (const ToolError& error) {
+        std::cerr << "scrpack: " << error.what() << "\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "scrpack: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) {
+        int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
+        std::string text(size > 0 ? size - 1 : 0, '\0');
+        if (size > 1) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), size, nullptr, nullptr);
+        args.push_back(std::move(text));
+    }
+    return Main(args);
+}
+#else
+int main(int argc, char** argv) { return Main(std::vector<std::string>(argv + 1, argv + argc)); }
+#endif

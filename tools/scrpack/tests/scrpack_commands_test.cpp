@@ -1,0 +1,169 @@
+// The built program end to end: what it writes, prints and refuses.
+#include <gtest/gtest.h>
+
+#include "scrpack_test_files.h"
+
+namespace {
+
+std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+
+class ScrpackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WriteBytes(dir / "player.scr", StandInTemplate(0x11));
+        WriteBytes(dir / "other-player.scr", StandInTemplate(0x22));
+        frames = {MakeJpeg(), MakeJpeg({.width = 20, .height = 10, .components = 1, .sof = 0xC2, .scanBytes = 7}),
+                  MakeJpeg({.scanBytes = 3000})};
+        for (std::size_t i = 0; i < frames.size(); ++i) {
+            framePaths.push_back((dir / ("f" + std::to_string(i) + ".jpg")).string());
+            WriteBytes(framePaths.back(), frames[i]);
+        }
+    }
+    std::vector<std::string> PackArgs(const std::string& out) {
+        std::vector<std::string> args{"pack", "-o", out, "--template", (dir / "player.scr").string()};
+        args.insert(args.end(), framePaths.begin(), framePaths.end());
+        return args;
+    }
+
+    TempFolder dir;
+    std::vector<Bytes> frames;
+    std::vector<std::string> framePaths;
+};
+
+TEST_F(ScrpackTest, PackInfoExtractRoundTrip) {
+    std::string saver = (dir / "s.scr").string();
+    auto args = PackArgs(saver);
+    args.insert(args.begin() + 1, {"--hold", "-3", "--hide-credit"});
+    RunResult packed = RunScrpack(args);
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    EXPECT_EQ(packed.err, "");
+
+    Bytes expected = StandInTemplate(0x11);
+    expected.insert(expected.end(), {3, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 1, 0});
+    for (const Bytes& frame : frames) {
+        auto size = static_cast<std::uint32_t>(frame.size());
+        expected.insert(expected.end(), {std::uint8_t(size), std::uint8_t(size >> 8), std::uint8_t(size >> 16), 0});
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+    EXPECT_EQ(ReadBytes(saver), expected);
+    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"f0.jpg", "f1.jpg", "f2.jpg", "other-player.scr", "player.scr", "s.scr"}));
+
+    RunResult info = RunScrpack({"info", saver});
+    EXPECT_EQ(info.status, 0) << info.err;
+    const std::string sizes[] = {std::to_string(frames[0].size()), std::to_string(frames[1].size()),
+                                 std::to_string(frames[2].size())};
+    EXPECT_EQ(info.out, saver + ": " + std::to_string(expected.size()) + " bytes\n"
+              "FrameCount 3, HoldTicks -3, HideCredit 1\n"
+              "frame 1: " + sizes[0] + " bytes, 187 x 199 pixels, baseline, 3 components\n"
+              "frame 2: " + sizes[1] + " bytes, 20 x 10 pixels, progressive, 1 component\n"
+              "frame 3: " + sizes[2] + " bytes, 187 x 199 pixels, baseline, 3 components\n"
+              "no problems\n");
+
+    RunResult extracted = RunScrpack({"extract", saver, (dir / "out" / "frames").string()});
+    ASSERT_EQ(extracted.status, 0) << extracted.err;
+    EXPECT_EQ(FileNames(dir / "out" / "frames"), (std::vector<std::string>{"frame-0001.jpg", "frame-0002.jpg", "frame-0003.jpg"}));
+    for (std::size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(ReadBytes(dir / "out" / "frames" / ("frame-000" + std::to_string(i + 1) + ".jpg")), frames[i]);
+}
+
+TEST_F(ScrpackTest, RetemplateKeepsThePayloadAndTrailingBytes) {
+    std::string saver = (dir / "s.scr").string();
+    ASSERT_EQ(RunScrpack(PackArgs(saver)).status, 0);
+    Bytes old = ReadBytes(saver);
+    old.insert(old.end(), {9, 9, 9});
+    WriteBytes(saver, old);
+
+    RunResult result = RunScrpack({"retemplate", saver, "-o", (dir / "new.scr").string(), "--template", (dir / "other-player.scr").string()});
+    ASSERT_EQ(result.status, 0) << result.err;
+    Bytes renewed = ReadBytes(dir / "new.scr");
+    Bytes expected = StandInTemplate(0x22);
+    expected.insert(expected.end(), old.begin() + 45056, old.end());
+    EXPECT_EQ(renewed, expected);
+    EXPECT_EQ(ReadBytes(saver), old);
+}
+
+TEST_F(ScrpackTest, FindsThePlayerTemplateBesideItself) {
+    fs::copy_file(SCRPACK_PROGRAM, dir / "scrpack");
+    std::string saver = (dir / "s.scr").string();
+    RunResult missing = RunScrpack({"pack", "-o", saver, framePaths[0]}, dir / "scrpack");
+    EXPECT_NE(missing.status, 0);
+    EXPECT_NE(missing.err.find("no player template beside scrpack"), std::string::npos) << missing.err;
+
+    WriteBytes(dir / "lumenweave.scr", StandInTemplate(0x33));
+    RunResult found = RunScrpack({"pack", "-o", saver, framePaths[0]}, dir / "scrpack");
+    ASSERT_EQ(found.status, 0) << found.err;
+    EXPECT_EQ(ReadBytes(saver)[100], 0x33);
+}
+
+// Every refusal: one line on stderr, a non-zero status, and the output as it was before.
+TEST_F(ScrpackTest, BadInputsGiveOneErrorLineAndNoOutput) {
+    std::string out = (dir / "s.scr").string();
+    std::string player = (dir / "player.scr").string();
+    WriteBytes(dir / "cut.jpg", MakeJpeg({.endMarker = false}));
+    WriteBytes(dir / "short-player.scr", Bytes(100, 'M'));
+    std::vector<std::string> many{"pack", "-o", out, "--template", player};
+    for (int i = 0; i < 1025; ++i) many.push_back(framePaths[0]);
+
+    struct { const char* what; std::vector<std::string> args; const char* message; } cases[] = {
+        {"a PNG among the frames", {"pack", "-o", out, "--template", player, framePaths[0], player}, "player.scr: not a JPEG the player can show"},
+        {"a JPEG cut short", {"pack", "-o", out, "--template", player, (dir / "cut.jpg").string()}, "cut short"},
+        {"a missing frame", {"pack", "-o", out, "--template", player, (dir / "nope.jpg").string()}, "nope.jpg: cannot open"},
+        {"1025 frames", many, "1 to 1024 frames; 1025 given"},
+        {"no frames", {"pack", "-o", out, "--template", player}, "wrong number of files"},
+        {"a template of the wrong size", {"pack", "-o", out, "--template", (dir / "short-player.scr").string(), framePaths[0]}, "not a player template: it is 100 bytes"},
+        {"output onto an input", {"pack", "-o", framePaths[1], "--template", player, framePaths[0], framePaths[1]}, "is also an input"},
+        {"a bad hold", {"pack", "-o", out, "--hold", "3x", "--template", player, framePaths[0]}, "--hold needs a whole number"},
+        {"an unknown option", {"pack", "-o", out, "--fast", framePaths[0]}, "unknown option --fast"},
+        {"no -o", {"retemplate", framePaths[0]}, "-o OUT.scr is required"},
+        {"retemplate of a non-saver", {"retemplate", framePaths[0], "-o", out, "--template", player}, "not a saver"},
+        {"extract of a non-saver", {"extract", player, (dir / "x").string()}, "nothing follows the 45056-byte player"},
+        {"an unknown command", {"squash", out}, "unknown command"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(out, {'o', 'l', 'd'});
+        RunResult result = RunScrpack(c.args);
+        EXPECT_NE(result.status, 0) << c.what;
+        EXPECT_EQ(Lines(result.err), 1u) << c.what << ": " << result.err;
+        EXPECT_EQ(result.err.rfind("scrpack: ", 0), 0u) << c.what << ": " << result.err;
+        EXPECT_NE(result.err.find(c.message), std::string::npos) << c.what << ": " << result.err;
+        EXPECT_EQ(ReadBytes(out), (Bytes{'o', 'l', 'd'})) << c.what;
+        EXPECT_EQ(ReadBytes(framePaths[1]), frames[1]) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "x")) << c.what;
+        for (const auto& name : FileNames(dir.path())) EXPECT_EQ(name.find("partial"), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(ScrpackTest, InfoNamesTheRecordAndReasonOfEveryProblem) {
+    std::string saver = (dir / "s.scr").string();
+    ASSERT_EQ(RunScrpack(PackArgs(saver)).status, 0);
+    Bytes bytes = ReadBytes(saver);
+    bytes[45066 + 4] = 0x00;              // record 1's JPEG no longer starts with FF D8
+    bytes.resize(bytes.size() - 100);     // record 3 runs past the end
+    WriteBytes(saver, bytes);
+
+    RunResult info = RunScrpack({"info", saver});
+    EXPECT_EQ(info.status, 1);
+    EXPECT_NE(info.out.find("problem: record 1: it does not begin with the JPEG start marker"), std::string::npos) << info.out;
+    const std::string lastSize = std::to_string(frames[2].size());
+    const std::string left = std::to_string(frames[2].size() - 100);
+    EXPECT_NE(info.out.find("problem: record 3: FrameSize " + lastSize + " runs past the end of the file (" + left + " bytes left)"), std::string::npos) << info.out;
+    EXPECT_EQ(Lines(info.err), 1u) << info.err;
+
+    RunResult extracted = RunScrpack({"extract", saver, (dir / "x").string()});
+    EXPECT_NE(extracted.status, 0);
+    EXPECT_NE(extracted.err.find("record 3"), std::string::npos) << extracted.err;
+    EXPECT_FALSE(fs::exists(dir / "x"));
+}
+
+TEST_F(ScrpackTest, ExtractNeverOverwrites) {
+    std::string saver = (dir / "s.scr").string();
+    ASSERT_EQ(RunScrpack(PackArgs(saver)).status, 0);
+    fs::create_directories(dir / "x");
+    WriteBytes(dir / "x" / "frame-0002.jpg", {1, 2, 3});
+    RunResult result = RunScrpack({"extract", saver, (dir / "x").string()});
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find("frame-0002.jpg: already exists"), std::string::npos) << result.err;
+    EXPECT_EQ(FileNames(dir / "x"), std::vector<std::string>{"frame-0002.jpg"});
+}
+
+}  // namespace
