@@ -39,7 +39,7 @@ bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) 
         if (payload::CheckFrameSize(frameSize, position, length) != payload::RecordFault::None)
             return false;
         auto size = static_cast<std::size_t>(frameSize);
-        std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[size]);
+        std::unique_ptr<std::uint8_t[]> data(new (std::nothrow_t{}) std::uint8_t[size]);
         if (!data || !platform::ReadFileAt(file, position, data.get(), size)) return false;
         position += size;
         table.Frames[i] = platform::DecodeJpeg(data.get(), size);
