@@ -21,7 +21,8 @@ CommandLine NormaliseCommandLine(std::string_view raw) {
     while (end > begin && raw[end - 1] == ' ') --end;
 
     CommandLine line;
-    std::string_view trimmed = raw.substr(begin, end - begin);
+    // Built from the pointer: substr's range check would drag in exception handling.
+    std::string_view trimmed(raw.data() + begin, end - begin);
     if (trimmed.empty()) trimmed = "/c";
     for (char c : trimmed) {
         if (line.length == CommandLine::kCapacity) break;
@@ -35,7 +36,9 @@ char SwitchLetter(const CommandLine& cmdLine) {
 }
 
 bool HostNumber(const CommandLine& cmdLine, std::int32_t& host) {
-    std::string_view rest = cmdLine.length > 3 ? cmdLine.View().substr(3) : std::string_view{};
+    std::string_view rest = cmdLine.length > 3
+                                ? std::string_view(cmdLine.text + 3, cmdLine.length - 3)
+                                : std::string_view{};
     return RoundToInt32(TextToNumber(rest), host);
 }
 
