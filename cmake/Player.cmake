@@ -4,10 +4,11 @@ set(LUMENWEAVE_TEMPLATE_SIZE 45056)
 
 set(PLAYER_COMPILE_OPTIONS
     -Os -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
-    -fno-threadsafe-statics -ffunction-sections -fdata-sections -fno-ident
+    -fno-threadsafe-statics -ffunction-sections -fno-ident
     -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX)
 set(PLAYER_LINK_OPTIONS
-    -Wl,--gc-sections -static-libgcc -mwindows -municode -Wl,--no-insert-timestamp)
+    -Wl,--gc-sections -static-libgcc -mwindows -nostartfiles -Wl,-e,${LUMENWEAVE_ENTRY_SYMBOL}
+    -Wl,--no-insert-timestamp)
 
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 file(GLOB RESOURCE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc)

@@ -11,6 +11,13 @@ if "${prefix}nm" "$linked" | grep -E '__cxa_|_Unwind_' >&2; then
     fail "exception or unwinder symbols are linked in (listed above)"
 fi
 
+# The player starts without the C runtime's start-up code, so nothing may need constructing.
+if "${prefix}objdump" -h "$linked" | grep -qE '\.ctors|\.init_array'; then
+    if [ "$("${prefix}objdump" -s -j .ctors "$linked" 2>/dev/null | grep -cE '^ [0-9a-f]+ ')" -gt 1 ]; then
+        fail "global constructors are linked in, but the player has no start-up code to run them"
+    fi
+fi
+
 headers=$("${prefix}objdump" -p "$linked")
 format=$("${prefix}objdump" -f "$linked")
 grep -q "architecture: i386:$machine\|architecture: $machine\|architecture: i386$" <<<"$format" \

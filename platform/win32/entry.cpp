@@ -1,8 +1,11 @@
-// The process entry: start the platform, run Main once, end with its status.
+// The process entry: run Main once and end with its status. The player starts here
+// directly rather than through the C runtime's start-up code, which would cost a quarter of
+// the template's bytes; nothing in the player needs what that code prepares (no global
+// constructors, no arguments vector).
 #include <windows.h>
 
 #include "startup/screen_saver.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+extern "C" __attribute__((force_align_arg_pointer, noreturn)) void PlayerEntry() {
     ExitProcess(static_cast<UINT>(Main()));
 }
