@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the small JPEGs that the decoder's tests under Wine read: each kind of JPEG a saver
+# may carry, each with a pixel size of its own so a mix-up shows.
+#
+#   make-jpeg-samples.sh OUTDIR
+#
+# Writes OUTDIR/baseline-colour.jpg (64 x 48), progressive-colour.jpg (65 x 47),
+# baseline-grey.jpg (33 x 21) and progressive-grey.jpg (31 x 29).
+set -euo pipefail
+[ $# -eq 1 ] || { echo "usage: $0 OUTDIR" >&2; exit 2; }
+out=$1
+mkdir -p "$out"
+
+sample() {  # NAME SIZE INTERLACE COLOUR-OPTIONS...
+    local name=$1 size=$2 interlace=$3
+    shift 3
+    convert -size "$size" gradient:'#c03020-#2040d0' -fill '#f0e060' -draw 'circle 16,12 24,12' \
+        -strip -interlace "$interlace" "$@" -quality 90 "$out/$name.jpg"
+}
+sample baseline-colour 64x48 none -colorspace sRGB -type TrueColor
+sample progressive-colour 65x47 JPEG -colorspace sRGB -type TrueColor
+sample baseline-grey 33x21 none -colorspace Gray
+sample progressive-grey 31x29 JPEG -colorspace Gray
+
+# Each must be what its name says: SOF0 (baseline) or SOF2 (progressive), 3 or 1 components.
+check() {  # NAME SOF-MARKER COMPONENTS
+    od -An -tx1 -v "$out/$1.jpg" | tr -d ' \n' | grep -qE "ffc$2.{14}0$3" \
+        || { echo "$0: $1.jpg is not SOF$2 with $3 components" >&2; exit 1; }
+}
+check baseline-colour 0 3
+check progressive-colour 2 3
+check baseline-grey 0 1
+check progressive-grey 2 1
