@@ -137,10 +137,10 @@ stop_player
 
 # --- A second show while one runs
 if show "$plain"; then
-    first=$PLAYER_PID
+    first=$PLAYER_PID first_status=$PLAYER_STATUS
     start_player "$plain" /s
     check "a second \"/s\" exits at once while a show runs" [ "$(wait_player 10)" = 0 ]
-    PLAYER_PID=$first
+    PLAYER_PID=$first PLAYER_STATUS=$first_status
     check "the first show goes on" [ "$(wait_player 1)" = running ]
 fi
 stop_player

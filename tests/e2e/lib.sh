@@ -23,6 +23,7 @@ E2E_PASSED=0
 E2E_FAILED=0
 E2E_XVFB_PID=
 PLAYER_PID=
+PLAYER_STATUS=/dev/null
 
 log() { printf '%s\n' "$*" >&2; }
 
@@ -57,38 +58,51 @@ e2e_end() {
     [ "$E2E_FAILED" -eq 0 ]
 }
 
-# start_player SAVER ARGS...: runs a saver (or the player) in the background.
+# start_player SAVER ARGS...: runs a saver (or the player) in the background. Its exit
+# status lands in the file $PLAYER_STATUS when it ends.
+E2E_STARTS=0
 start_player() {
     local saver=$1; shift
-    "$WINE" "$saver" "$@" >"$E2E_WORK/player.out" 2>&1 &
+    E2E_STARTS=$((E2E_STARTS + 1))
+    PLAYER_STATUS=$E2E_WORK/status.$E2E_STARTS
+    ( "$WINE" "$saver" "$@" >"$E2E_WORK/player.$E2E_STARTS.out" 2>&1; echo $? >"$PLAYER_STATUS" ) &
     PLAYER_PID=$!
 }
 
 # wait_player SECONDS: waits for the player to end; prints its exit status, or "running".
 wait_player() {
     local deadline=$((SECONDS + $1))
-    while kill -0 "$PLAYER_PID" 2>/dev/null; do
+    while [ ! -s "$PLAYER_STATUS" ]; do
         if [ $SECONDS -ge "$deadline" ]; then echo running; return 1; fi
         sleep 0.1
     done
-    wait "$PLAYER_PID"
-    echo $?
+    cat "$PLAYER_STATUS"
 }
 
 # stop_player: makes sure no process of the player is left behind.
 stop_player() {
-    if [ -n "$PLAYER_PID" ] && kill -0 "$PLAYER_PID" 2>/dev/null; then
+    if [ -n "$PLAYER_PID" ]; then
+        pkill -P "$PLAYER_PID" 2>/dev/null
         kill "$PLAYER_PID" 2>/dev/null
         sleep 0.3
-        kill -9 "$PLAYER_PID" 2>/dev/null
+        pkill -9 -P "$PLAYER_PID" 2>/dev/null
     fi
     PLAYER_PID=
-    pkill -9 -f 'lumenweave[^/]*\.scr' 2>/dev/null
+    local pid
+    for pid in $(player_pids); do kill -9 "$pid" 2>/dev/null; done
     true
 }
 
-# no_player_left: true when no process of a player runs.
-no_player_left() { ! pgrep -f 'lumenweave[^/]*\.scr' >/dev/null; }
+# player_pids: the processes of players running in this test's Wine prefix.
+player_pids() {
+    local pid
+    for pid in $(pgrep -f '\.scr( |$)'); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+    done
+}
+
+# no_player_left: true when no process of a player runs in this prefix.
+no_player_left() { [ -z "$(player_pids)" ]; }
 
 # wait_window NAME SECONDS: prints the X window id of a visible window with that name.
 wait_window() {
