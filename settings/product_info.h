@@ -3,7 +3,8 @@
 #pragma once
 
 #define LUMENWEAVE_PRODUCT_NAME "Lumenweave ScreenSaver"
-#define LUMENWEAVE_PRODUCT_PAGE "https://lumenweave.example/screensaver"
+// Short enough that the credit line shows it whole on its second line.
+#define LUMENWEAVE_PRODUCT_PAGE "https://lumenweave.example/"
 #define LUMENWEAVE_VERSION_TEXT "1.0.0.0"
 #define LUMENWEAVE_VERSION_NUMBERS 1, 0, 0, 0
 
