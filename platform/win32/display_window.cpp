@@ -171,6 +171,7 @@ LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             KillTimer(hwnd, kHostWatchTimer);
             return 0;
         case WM_NCDESTROY:
+            PostQuitMessage(0);  // wakes the modal loop, which ends with the window
             Window = nullptr;
             WindowDC = nullptr;
             ReleaseDrawingResources();
@@ -193,8 +194,9 @@ void LoadDisplayWindow() {
     windowClass.lpszClassName = kDisplayClass;
     RegisterClassW(&windowClass);
 
-    // A tool window has no taskbar button.
-    Window = CreateWindowExW(WS_EX_TOOLWINDOW, kDisplayClass, L"", WS_POPUP, 0, 0, 0, 0,
+    // A tool window has no taskbar button. As a preview it is another process's child, and
+    // must not make its host answer a notification while it goes away.
+    Window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOPARENTNOTIFY, kDisplayClass, L"", WS_POPUP, 0, 0, 0, 0,
                              nullptr, nullptr, instance, nullptr);
     if (!Window) return;
     WindowDC = GetDC(Window);

@@ -18,10 +18,10 @@ void Check(bool ok, const char* what) {
 void Pump(DWORD milliseconds) {
     DWORD end = GetTickCount() + milliseconds;
     MSG message;
-    while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    do {
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-        Sleep(10);
-    }
+        if (milliseconds) Sleep(10);
+    } while (static_cast<LONG>(end - GetTickCount()) > 0);
 }
 
 }  // namespace
@@ -34,11 +34,10 @@ int wmain(int argc, wchar_t** argv) {
     windowClass.lpszClassName = L"PreviewHost";
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
     RegisterClassW(&windowClass);
-    RECT frame = {0, 0, 152, 112};
-    AdjustWindowRect(&frame, WS_OVERLAPPEDWINDOW, FALSE);
-    HWND host = CreateWindowW(L"PreviewHost", L"Preview Host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                              40, 40, frame.right - frame.left, frame.bottom - frame.top,
-                              nullptr, nullptr, windowClass.hInstance, nullptr);
+    // A pop-up without a caption: on a display with no window manager, Wine waits two
+    // seconds for a captioned window to be withdrawn when it is destroyed.
+    HWND host = CreateWindowW(L"PreviewHost", L"Preview Host", WS_POPUP | WS_VISIBLE, 40, 40, 152,
+                              112, nullptr, nullptr, windowClass.hInstance, nullptr);
     SetForegroundWindow(host);
     SetFocus(host);
     Pump(300);
@@ -75,10 +74,21 @@ int wmain(int argc, wchar_t** argv) {
         Check(GetForegroundWindow() == host, "the host keeps the focus");
     }
 
-    DWORD closedAt = GetTickCount();
+    // On a display without a window manager, Wine spends about two seconds inside
+    // DestroyWindow waiting for the X window to be withdrawn; the host has only gone once
+    // the call returns, so the player's time is counted from there.
+    DWORD closing = GetTickCount();
     DestroyWindow(host);
-    DWORD waited = WaitForSingleObject(process.hProcess, 2000);
-    std::printf("player ended %lu ms after the host closed\n", GetTickCount() - closedAt);
+    DWORD closedAt = GetTickCount();
+    std::printf("the host's DestroyWindow took %lu ms\n", closedAt - closing);
+    // Keep serving messages meanwhile, as a real host does.
+    DWORD waited = WAIT_TIMEOUT;
+    while (GetTickCount() - closedAt < 2000 && waited != WAIT_OBJECT_0) {
+        waited = MsgWaitForMultipleObjects(1, &process.hProcess, FALSE, 50, QS_ALLINPUT);
+        if (waited == WAIT_OBJECT_0 + 1) Pump(0);
+    }
+    if (waited == WAIT_OBJECT_0)
+        std::printf("player ended %lu ms after the host closed\n", GetTickCount() - closedAt);
     Check(waited == WAIT_OBJECT_0, "closing the host ends the player within two seconds");
     if (waited != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
     return Failures == 0 ? 0 : 1;
