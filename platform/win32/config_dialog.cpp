@@ -1,0 +1,257 @@
+// frmConfig on Win32: a dialog built from the resource template, its controls placed in
+// pixels, and a dialog procedure that turns the controls' messages into the handlers of
+// settings/frm_config.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "platform/win32/win32_picture.h"
+#include "resources/resource_ids.h"
+#include "settings/frm_config.h"
+
+namespace {
+
+constexpr int kSlowest = 1;
+constexpr int kFastest = 150;
+constexpr int kSmallChange = 1;
+constexpr int kLargeChange = 10;
+
+// The dialog's geometry in pixels at 96 dots per inch. Controls inside a frame are given as
+// the frame's corner plus their place in it.
+constexpr int kClientWidth = 400;
+constexpr int kClientHeight = 233;
+constexpr int kRuleTop = 75;  // light grey row, then a white row: the etched rule
+
+struct Placement {
+    short id, left, top, width, height;
+};
+
+constexpr Placement kLayout[] = {
+    {IDC_TITLE, 0, 0, 400, 75},
+    {IDC_EFFECTS_FRAME, 20, 89, 138, 90},
+    {IDC_MOVING, 20 + 35, 89 + 16, 67, 22},
+    {IDC_REVERSE, 20 + 35, 89 + 39, 67, 22},
+    {IDC_STRETCH, 20 + 35, 89 + 62, 67, 22},
+    {IDC_SPEED_FRAME, 169, 89, 210, 90},
+    {IDC_SLOW, 169 + 12, 89 + 31, 23, 13},
+    {IDC_FAST, 169 + 175, 89 + 31, 20, 13},
+    {IDC_SPEED, 169 + 12, 89 + 48, 184, 17},
+    {IDOK, 217, 195, 78, 23},
+    {IDCANCEL, 300, 195, 78, 23},
+};
+
+HWND Dialog = nullptr;
+int Dpi = 96;
+HCURSOR HandCursor = nullptr;
+platform::Pointer BannerPointer = platform::Pointer::Default;
+platform::Picture* Banner = nullptr;
+
+HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
+
+int Scaled(int pixels) { return MulDiv(pixels, Dpi, 96); }
+
+HWND Control(int id) { return GetDlgItem(Dialog, id); }
+
+int CheckBoxId(platform::CheckBox box) {
+    switch (box) {
+        case platform::CheckBox::Moving: return IDC_MOVING;
+        case platform::CheckBox::Stretch: return IDC_STRETCH;
+        default: return IDC_REVERSE;
+    }
+}
+
+void PlaceControls() {
+    HDC screen = GetDC(Dialog);
+    Dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(Dialog, screen);
+    for (const Placement& place : kLayout) {
+        SetWindowPos(Control(place.id), nullptr, Scaled(place.left), Scaled(place.top),
+                     Scaled(place.width), Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    RECT frame = {0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)));
+    SetWindowPos(Dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+platform::Picture* LoadBanner() {
+    HRSRC found = FindResourceW(Instance(), MAKEINTRESOURCEW(IDR_BANNER), MAKEINTRESOURCEW(10));
+    HGLOBAL loaded = found ? LoadResource(Instance(), found) : nullptr;
+    const void* bytes = loaded ? LockResource(loaded) : nullptr;
+    if (!bytes) return nullptr;
+    return platform::DecodeJpeg(static_cast<const std::uint8_t*>(bytes),
+                                SizeofResource(Instance(), found));
+}
+
+void DrawBanner(HDC target, const RECT& area) {
+    if (!Banner) return;
+    HDC source = CreateCompatibleDC(target);
+    HGDIOBJ previous = SelectObject(source, Banner->bitmap);
+    SetStretchBltMode(target, HALFTONE);
+    SetBrushOrgEx(target, 0, 0, nullptr);
+    StretchBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               source, 0, 0, Banner->width, Banner->height, SRCCOPY);
+    SelectObject(source, previous);
+    DeleteDC(source);
+}
+
+void DrawRule(HDC target) {
+    RECT grey = {0, Scaled(kRuleTop), Scaled(kClientWidth), Scaled(kRuleTop + 1)};
+    RECT white = {0, grey.bottom, grey.right, Scaled(kRuleTop + 2)};
+    FillRect(target, &grey, static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)));
+    FillRect(target, &white, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+}
+
+BOOL OnInitDialog(HWND dialog) {
+    Dialog = dialog;
+    PlaceControls();
+    HANDLE icon = LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0, 0, LR_SHARED);
+    SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+    SetScrollRange(Control(IDC_SPEED), SB_CTL, kSlowest, kFastest, FALSE);
+    SetScrollPos(Control(IDC_SPEED), SB_CTL, kSlowest, FALSE);
+    Banner = LoadBanner();
+    frmConfig_Load();
+    SetFocus(Control(IDOK));
+    return FALSE;  // focus is set
+}
+
+void OnCommand(int id, int notification) {
+    if (notification != BN_CLICKED) return;  // STN_CLICKED has the same value
+    switch (id) {
+        case IDOK: cmdOK_Click(); break;
+        case IDCANCEL: cmdCancel_Click(); break;
+        case IDC_MOVING: chkMoving_Click(); break;
+        case IDC_STRETCH: chkStretch_Click(); break;
+        case IDC_REVERSE: chkReverse_Click(); break;
+        case IDC_TITLE: imgTitle_Click(); break;
+    }
+}
+
+// Arrows, track clicks, keys and the end of a drag change the value; the drag itself does
+// not, so the speed is taken once the thumb is let go.
+void OnHorizontalScroll(int request, int thumbPosition) {
+    int value = platform::SpeedScrollValue();
+    switch (request) {
+        case SB_LINELEFT: value -= kSmallChange; break;
+        case SB_LINERIGHT: value += kSmallChange; break;
+        case SB_PAGELEFT: value -= kLargeChange; break;
+        case SB_PAGERIGHT: value += kLargeChange; break;
+        case SB_LEFT: value = kSlowest; break;
+        case SB_RIGHT: value = kFastest; break;
+        case SB_THUMBPOSITION: value = thumbPosition; break;
+        default: return;
+    }
+    platform::SetSpeedScrollValue(value);
+}
+
+bool OnSetCursor(HWND under) {
+    if (under != Control(IDC_TITLE) || BannerPointer == platform::Pointer::Default) return false;
+    HCURSOR cursor = BannerPointer == platform::Pointer::Custom ? HandCursor
+                                                               : LoadCursorW(nullptr, IDC_WAIT);
+    if (!cursor) return false;
+    SetCursor(cursor);
+    SetWindowLongPtrW(Dialog, DWLP_MSGRESULT, TRUE);
+    return true;
+}
+
+INT_PTR OnControlColour(HDC dc, HWND control) {
+    int id = GetDlgCtrlID(control);
+    if (id != IDC_SPEED_FRAME && id != IDC_EFFECTS_FRAME) return FALSE;
+    // The frames' captions take the colour of an active window's title bar.
+    SetTextColor(dc, GetSysColor(COLOR_ACTIVECAPTION));
+    SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+    return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_INITDIALOG:
+            return OnInitDialog(dialog);
+        case WM_COMMAND:
+            OnCommand(LOWORD(wParam), HIWORD(wParam));
+            return TRUE;
+        case WM_HSCROLL:
+            OnHorizontalScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+            return TRUE;
+        case WM_CLOSE:  // the close box: no handler, nothing written
+            platform::UnloadConfigDialog();
+            return TRUE;
+        case WM_SETCURSOR:
+            return OnSetCursor(reinterpret_cast<HWND>(wParam));
+        case WM_CTLCOLORSTATIC:
+            return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+        case WM_DRAWITEM: {
+            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item->CtlID != IDC_TITLE) return FALSE;
+            DrawBanner(item->hDC, item->rcItem);
+            return TRUE;
+        }
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            DrawRule(BeginPaint(dialog, &paint));
+            EndPaint(dialog, &paint);
+            return TRUE;
+        }
+        case WM_DESTROY:
+            platform::ReleasePicture(Banner);
+            Banner = nullptr;
+            return FALSE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+namespace platform {
+
+void ShowConfigDialogModal() {
+    EditedSettings = SaverSettings{};  // a fresh dialog starts from a zeroed working copy
+    // An owned window gets no taskbar button; a hidden owner keeps the dialog off the
+    // taskbar without tying it to any window the user sees.
+    HWND owner = CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                 Instance(), nullptr);
+    DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_CONFIG), owner, ConfigDialogProc, 0);
+    if (owner) DestroyWindow(owner);
+    Dialog = nullptr;
+}
+
+void UnloadConfigDialog() { EndDialog(Dialog, 0); }
+
+WindowHandle ConfigWindowHandle() { return reinterpret_cast<WindowHandle>(Dialog); }
+
+void SetCheckBoxValue(CheckBox box, int value) {
+    if (CheckBoxValue(box) == value) return;
+    CheckDlgButton(Dialog, CheckBoxId(box), value ? BST_CHECKED : BST_UNCHECKED);
+    switch (box) {
+        case CheckBox::Moving: chkMoving_Click(); break;
+        case CheckBox::Stretch: chkStretch_Click(); break;
+        case CheckBox::Reverse: chkReverse_Click(); break;
+    }
+}
+
+int CheckBoxValue(CheckBox box) {
+    return IsDlgButtonChecked(Dialog, CheckBoxId(box)) == BST_CHECKED ? 1 : 0;
+}
+
+void SetSpeedScrollValue(int value) {
+    value = value < kSlowest ? kSlowest : value > kFastest ? kFastest : value;
+    if (SpeedScrollValue() == value) return;
+    SetScrollPos(Control(IDC_SPEED), SB_CTL, value, TRUE);
+    scrSpeed_Change();
+}
+
+int SpeedScrollValue() { return GetScrollPos(Control(IDC_SPEED), SB_CTL); }
+
+bool LoadBannerHandCursor() {
+    HandCursor = LoadCursorW(Instance(), MAKEINTRESOURCEW(IDC_BANNER_HAND));
+    return HandCursor != nullptr;
+}
+
+void SetBannerPointer(Pointer pointer) { BannerPointer = pointer; }
+
+void ShellOpen(WindowHandle owner, const char* address) {
+    ShellExecuteA(reinterpret_cast<HWND>(owner), "open", address, "", "", SW_SHOW);
+}
+
+}  // namespace platform
