@@ -150,7 +150,8 @@ corrupt_dir=$E2E_WORK/corrupt
 mkdir -p "$corrupt_dir"
 cp "$plain" "$corrupt_dir/corrupt.scr"
 printf 'not a jpeg at all' | dd of="$corrupt_dir/corrupt.scr" bs=1 seek=45070 conv=notrunc status=none
-before=$(ls -la --time-style=+%s "$corrupt_dir" | md5sum)
+listing() { find "$1" -mindepth 1 -printf '%P %s %T@\n' | sort; }
+before=$(listing "$corrupt_dir")
 start_player "$corrupt_dir/corrupt.scr" /s
 if error=$(wait_window "Error" 20); then
     pass "a corrupt saver shows the message box titled \"Error\""
@@ -163,13 +164,13 @@ else
 fi
 stop_player
 check "nothing was written or deleted beside the corrupt saver" \
-    [ "$(ls -la --time-style=+%s "$corrupt_dir" | md5sum)" = "$before" ]
+    [ "$(listing "$corrupt_dir")" = "$before" ]
 
 # --- The preview inside a host window
 host_exe=$(dirname "$PLAYER")/preview_host.exe
 "$WINE" "$host_exe" "$(winepath -w "$plain" 2>/dev/null || echo "$plain")" >"$E2E_WORK/host.out" 2>&1
 host_status=$?
-cat "$E2E_WORK/host.out" >&2
+grep -vE '^(PASS|FAIL) ' "$E2E_WORK/host.out" >&2
 while read -r verdict what; do
     case $verdict in PASS) pass "preview: $what" ;; FAIL) fail "preview: $what" ;; esac
 done < <(tr -d '\r' <"$E2E_WORK/host.out")

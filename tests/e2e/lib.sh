@@ -5,7 +5,7 @@
 #   E2E_DISPLAY   X display number to use (default 40); an Xvfb is started on it if none runs
 #   WINEPREFIX    Wine prefix (default /tmp/lumenweave-e2e-$E2E_DISPLAY); made if missing
 #   PLAYER        the padded x86_64 player (default build/win64/lumenweave.scr)
-#   SCRPACK       the native packer (default build/native/tools/scrpack/scrpack)
+#   SCRPACK       the native packer (default build/native/scrpack)
 
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_DISPLAY=${E2E_DISPLAY:-40}
@@ -17,7 +17,7 @@ export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 PLAYER=${PLAYER:-$E2E_ROOT/build/win64/lumenweave.scr}
-SCRPACK=${SCRPACK:-$E2E_ROOT/build/native/tools/scrpack/scrpack}
+SCRPACK=${SCRPACK:-$E2E_ROOT/build/native/scrpack}
 E2E_WORK=$(mktemp -d /tmp/lumenweave-e2e.XXXXXX)
 E2E_PASSED=0
 E2E_FAILED=0
