@@ -61,6 +61,24 @@ closes_with() {
     check "$name: no player left" no_player_left
 }
 
+# Pixels of the screenshot's client area $client, whose empty background colour is $face.
+at() { pixel "$client" "$1" "$2"; }
+is_face() { [ "$(at "$1" "$2")" = "$face" ]; }
+not_face() { ! is_face "$1" "$2"; }
+spans() {  # spans LEFT RIGHT ROW: columns LEFT and RIGHT drawn on, their outer neighbours not
+    not_face "$1" "$3" && not_face "$2" "$3" && is_face $(($1 - 1)) "$3" && is_face $(($2 + 1)) "$3"
+}
+ends_at_row() { not_face "$1" "$2" && is_face "$1" $(($2 + 1)); }
+darkest() { convert "$client" -crop "$1" +repage -colorspace Gray -format '%[fx:int(255*minima)]' info:; }
+# banner_error WIDTH HEIGHT: how far the top of the client area is from the banner picture
+# scaled to WIDTH x HEIGHT (root mean square error, 0..1).
+banner_error() {
+    convert "$E2E_ROOT/resources/banner.jpg" -resize "$1x$2!" "$E2E_WORK/expected-banner.png"
+    convert "$client" -crop "$1x$2+0+0" +repage "$E2E_WORK/shown-banner.png"
+    compare -metric RMSE "$E2E_WORK/expected-banner.png" "$E2E_WORK/shown-banner.png" null: 2>&1 |
+        sed 's/.*(\(.*\))/\1/'
+}
+
 # ---- Appearance at 96 dpi, empty store ----------------------------------------------------
 reg_delete_options
 if open_dialog /c; then
@@ -73,33 +91,23 @@ if open_dialog /c; then
     convert "$shot" -crop "400x233+$X+$Y" +repage "$E2E_WORK/client.png"
     client=$E2E_WORK/client.png
     face=$(pixel "$client" 5 200)
-    at() { pixel "$client" "$1" "$2"; }
-    is_face() { [ "$(at "$1" "$2")" = "$face" ]; }
-    not_face() { ! is_face "$1" "$2"; }
 
     # The banner is the picture itself, unscaled, across the top 75 rows.
-    convert "$E2E_ROOT/resources/banner.jpg" "$E2E_WORK/banner.png"
-    convert "$client" -crop 400x75+0+0 +repage "$E2E_WORK/shown-banner.png"
-    error=$(compare -metric RMSE "$E2E_WORK/banner.png" "$E2E_WORK/shown-banner.png" null: 2>&1 | sed 's/.*(\(.*\))/\1/')
+    error=$(banner_error 400 75)
     check "the banner fills the top 400 x 75 pixels (RMSE $error)" awk -v e="$error" 'BEGIN { exit !(e < 0.03) }'
     check "the etched rule: light grey row 75" [ "$(at 0 75),$(at 399 75)" = "192,192,192,192,192,192" ]
     check "the etched rule: white row 76" [ "$(at 0 76),$(at 399 76)" = "255,255,255,255,255,255" ]
     check "nothing drawn below the rule" is_face 200 77
 
     # Each control's left and right edges fall on the pixel columns of the layout.
-    spans() {  # spans LEFT RIGHT ROW: columns LEFT and RIGHT drawn on, their outer neighbours not
-        not_face "$1" "$3" && not_face "$2" "$3" && is_face $(($1 - 1)) "$3" && is_face $(($2 + 1)) "$3"
-    }
     check "frame Effects spans columns 20..157" spans 20 157 140
     check "frame Speed spans columns 169..378" spans 169 378 140
     check "scroll bar spans columns 181..364" spans 181 364 145
     check "button OK spans columns 217..294" spans 217 294 205
     check "button Cancel spans columns 300..377" spans 300 377 205
-    ends_at_row() { not_face "$1" "$2" && is_face "$1" $(($2 + 1)); }
     check "the buttons' bottom edge is row 217" ends_at_row 250 217
 
     # The labels' text lies inside their boxes, and nothing is drawn just outside them.
-    darkest() { convert "$client" -crop "$1" +repage -colorspace Gray -format '%[fx:int(255*minima)]' info:; }
     check "the label Slow is drawn at 181,120" [ "$(darkest 23x13+181+120)" -lt 128 ]
     check "the label Fast is drawn at 344,120" [ "$(darkest 20x13+344+120)" -lt 128 ]
     check "nothing between the labels" [ "$(region_colours "$client" 130x13+208+120)" = 1 ]
@@ -194,5 +202,29 @@ for args in "" "/c:1234"; do
     stop_player
     check "\"$args\": no player left" no_player_left
 done
+
+# ---- At 144 dpi everything scales by one and a half ------------------------------------------
+DESKTOP='HKCU\Control Panel\Desktop'
+reg_add "$DESKTOP" /v LogPixels /t REG_DWORD /d 144
+if open_dialog /c; then
+    sleep 1
+    eval "$(xdotool getwindowgeometry --shell "$DIALOG")"
+    check "at 144 dpi the client area is 600 x 350 (got ${WIDTH}x${HEIGHT})" [ "${WIDTH}x${HEIGHT}" = 600x350 ]
+    screenshot "$E2E_WORK/dialog-144.png"
+    convert "$E2E_WORK/dialog-144.png" -crop "600x350+$X+$Y" +repage "$E2E_WORK/client-144.png"
+    client=$E2E_WORK/client-144.png
+    face=$(pixel "$client" 5 300)
+    check "at 144 dpi frame Effects spans columns 30..236" spans 30 236 210
+    check "at 144 dpi frame Speed spans columns 254..568" spans 254 568 210
+    error=$(banner_error 600 113)
+    check "at 144 dpi the banner is stretched over 600 x 113 pixels (RMSE $error)" awk -v e="$error" 'BEGIN { exit !(e < 0.05) }'
+    check "at 144 dpi the rule starts at row 113" [ "$(pixel "$client" 0 113)" = 192,192,192 ]
+    send_keys "$DIALOG" Escape
+    wait_player 15 >/dev/null
+else
+    fail "the dialog opens at 144 dpi"
+fi
+stop_player
+"$WINE" reg delete "$DESKTOP" /v LogPixels /f >"$E2E_WORK/reg.out" 2>&1
 
 e2e_end
