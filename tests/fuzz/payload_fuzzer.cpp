@@ -1,0 +1,201 @@
+// Fuzz target for the payload reader and the layout: the input is a payload, appended to a
+// player template of zero bytes and installed as the running saver of the fake platform.
+// The display window then loads, lays out, ticks, is resized, ticks again and unloads, in
+// three shows (full screen moving, full screen stretched, preview).
+//
+// Besides the sanitizers' own findings, every input must end the way an independent reading
+// of the payload says (frames loaded, no frames, or the corrupt-file exit), must never read
+// or allocate more than the file holds plus the decoded pictures, and must leave no picture
+// and no open file behind.
+#include <sanitizer/allocator_interface.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "display/display_state.h"
+#include "display/frm_display.h"
+#include "startup/run_state.h"
+#include "tests/fake/fake_platform.h"
+
+namespace {
+
+constexpr std::size_t kTemplateSize = 45056;
+
+// ---- Allocation accounting: bytes asked of the heap while the counter is on.
+std::atomic<bool> counting{false};
+std::atomic<std::uint64_t> allocatedBytes{0};
+
+void OnMalloc(const volatile void*, std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocatedBytes += size;
+}
+void OnFree(const volatile void*) {}
+
+struct HooksInstaller {
+    HooksInstaller() {
+        if (!__sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree)) {
+            std::fprintf(stderr, "payload_fuzzer: cannot install the allocation hooks\n");
+            std::abort();
+        }
+    }
+} hooksInstaller;
+
+[[noreturn]] void Finding(const char* what, const std::string& detail = {}) {
+    std::fprintf(stderr, "payload_fuzzer: %s %s\n", what, detail.c_str());
+    std::abort();
+}
+#define EXPECT(condition, detail) \
+    do {                          \
+        if (!(condition)) Finding("expectation failed: " #condition, detail); \
+    } while (0)
+
+// ---- An independent reading of the payload: what the loader must conclude.
+enum class Outcome { Frames, NoFrames, Corrupt };
+
+struct Expected {
+    Outcome outcome = Outcome::Corrupt;
+    std::int32_t frameCount = 0;
+};
+
+std::int32_t Int32At(const std::vector<std::uint8_t>& file, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | file[at + i];
+    return static_cast<std::int32_t>(v);
+}
+
+// The fake decoder takes data of 6 bytes or more that begins with FF D8.
+bool FakeDecodes(const std::uint8_t* data, std::size_t size) {
+    return size >= 6 && data[0] == 0xFF && data[1] == 0xD8;
+}
+
+Expected Read(const std::vector<std::uint8_t>& file) {
+    Expected e;
+    if (file.size() < kTemplateSize + 10) return e;  // no payload, or a header cut short
+    e.frameCount = Int32At(file, kTemplateSize);
+    if (e.frameCount < 1 || e.frameCount > 1024) {
+        e.outcome = Outcome::NoFrames;
+        return e;
+    }
+    std::size_t at = kTemplateSize + 10;
+    for (std::int32_t i = 0; i < e.frameCount; ++i) {
+        if (file.size() - at < 4) return e;
+        std::int32_t size = Int32At(file, at);
+        at += 4;
+        if (size < 1 || static_cast<std::size_t>(size) > file.size() - at) return e;
+        if (!FakeDecodes(file.data() + at, static_cast<std::size_t>(size))) return e;
+        at += static_cast<std::size_t>(size);
+    }
+    e.outcome = Outcome::Frames;
+    return e;
+}
+
+// ---- One show of the display window over the installed saver.
+struct Show {
+    const char* name;
+    RunModeValue mode;
+    const char* moving;
+    const char* stretch;
+    const char* reverse;
+    const char* speed;
+    float clientW, clientH;  // the first size; the resize takes the other axis order
+};
+
+constexpr Show kShows[] = {
+    {"moving", RunModeValue::Saver, "1", "0", "1", "150", 1024, 768},
+    {"stretched", RunModeValue::Saver, "0", "1", "0", "20", 1024, 768},
+    {"preview", RunModeValue::Preview, "1", "1", "1", "75", 152, 112},
+};
+
+void Ticks(int count) {
+    for (int i = 0; i < count && fake.window.loaded; ++i) tmrDisplay_Timer();
+}
+
+// A resize with the checks of one load: reads and allocations bounded by the file.
+void CheckedResize(const std::vector<std::uint8_t>& file, const Expected& expected,
+                   const char* show) {
+    const std::uint64_t readBefore = fake.files.bytesRead;
+    const int decodesBefore = fake.pictures.decodeCalls;
+    allocatedBytes = 0;
+    counting = true;
+    frmDisplay_Resize();
+    counting = false;
+
+    const std::string where = std::string(show) + " show, file of " + std::to_string(file.size()) +
+                              " bytes";
+    const std::uint64_t read = fake.files.bytesRead - readBefore;
+    const int decodes = fake.pictures.decodeCalls - decodesBefore;
+    EXPECT(read <= file.size(), where + ": read " + std::to_string(read));
+    EXPECT(fake.files.largestReadAsked <= file.size(),
+           where + ": asked for " + std::to_string(fake.files.largestReadAsked));
+    EXPECT(fake.files.openHandles == 0, where);
+    // The file's bytes, one small picture per decode, and the fake's own bookkeeping.
+    const std::uint64_t bound = file.size() + 64u * decodes + 16384;
+    EXPECT(allocatedBytes <= bound, where + ": allocated " + std::to_string(allocatedBytes.load()));
+
+    const bool corrupt = expected.outcome == Outcome::Corrupt;
+    EXPECT(fake.window.loaded == !corrupt, where);
+    EXPECT(fake.window.beeps == (corrupt ? 1 : 0), where);
+    EXPECT(fake.window.messages.size() == (corrupt ? 1u : 0u), where);
+    if (corrupt) EXPECT(fake.window.messages[0] == "Error|This scr file is corrupt!", where);
+    EXPECT(fake.window.displayPointer == platform::Pointer::Default, where);
+    if (expected.outcome == Outcome::Frames) {
+        EXPECT(frmDisplay.Table.FrameCount == expected.frameCount, where);
+        EXPECT(decodes == expected.frameCount, where);
+        for (std::int32_t i = 1; i <= expected.frameCount; ++i)
+            EXPECT(frmDisplay.Table.At(i) != nullptr, where + ": frame " + std::to_string(i));
+        EXPECT(fake.window.timerEnabled, where);
+    }
+    if (expected.outcome == Outcome::NoFrames) {
+        EXPECT(decodes == 0, where);
+        EXPECT(frmDisplay.Table.FrameCount == expected.frameCount, where);
+    }
+    EXPECT(fake.pictures.live >= 0 && fake.pictures.live <= 1024, where);
+}
+
+void RunShow(const std::vector<std::uint8_t>& file, const Expected& expected, const Show& show) {
+    ResetFake();
+    RunMode = show.mode;
+    auto& settings = fake.system.settings;
+    settings["Options\\Moving"] = show.moving;
+    settings["Options\\Stretch"] = show.stretch;
+    settings["Options\\Reverse"] = show.reverse;
+    settings["Options\\Speed"] = show.speed;
+    fake.window.randoms = {0.75f, 0.25f, 0.5f, 0.5f};
+    fake.window.clientWidth = show.clientW;
+    fake.window.clientHeight = show.clientH;
+    fake.files.files[FakePlayerPath()] = file;
+
+    fake.window.loaded = true;
+    frmDisplay_Load();
+    CheckedResize(file, expected, show.name);
+    Ticks(12);
+    if (fake.window.loaded) {
+        // A change of size during the show: everything is loaded and laid out again.
+        fake.window.clientWidth = show.clientH;
+        fake.window.clientHeight = show.clientW;
+        fake.files.largestReadAsked = 0;
+        CheckedResize(file, expected, show.name);
+        Ticks(12);
+    }
+    if (fake.window.loaded) platform::UnloadDisplayWindow();
+
+    EXPECT(fake.pictures.live == 0,
+           std::string(show.name) + ": pictures left " + std::to_string(fake.pictures.live));
+    EXPECT(!fake.window.timerEnabled, show.name);
+    EXPECT(fake.window.unloadCount == 1, show.name);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::vector<std::uint8_t> file(kTemplateSize, 0);
+    file.insert(file.end(), data, data + size);
+    const Expected expected = Read(file);
+    for (const Show& show : kShows) RunShow(file, expected, show);
+    ResetFake();
+    return 0;
+}
