@@ -97,7 +97,7 @@ stop_player() {
 player_pids() {
     local pid
     for pid in $(pgrep -f '\.scr( |$)'); do
-        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
+        tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
     done
 }
 
