@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -135,8 +136,9 @@ TEST_P(BadRecordTest, TakesTheErrorExitAfterTheEarlierRecords) {
     EXPECT_EQ(fake.pictures.decodeCalls, 2) << c.what;
     EXPECT_EQ(frmDisplay.Table.FrameCount, 4);
     EXPECT_EQ(frmDisplay.Table.HoldTicks, 3);
-    // Nothing beyond the file was asked for, whatever the FrameSize claimed.
-    EXPECT_LE(fake.files.largestReadAsked, c.bytesAfter) << c.what;
+    // Nothing beyond the file was asked for, whatever the FrameSize claimed (records 1 and 2
+    // are 16 bytes each).
+    EXPECT_LE(fake.files.largestReadAsked, std::max<std::size_t>(16, c.bytesAfter)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Records, BadRecordTest, ::testing::Values(
