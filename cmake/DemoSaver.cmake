@@ -14,6 +14,8 @@ add_custom_command(OUTPUT ${HOST_SCRPACK}
         ${CMAKE_SOURCE_DIR}/payload/payload_format.cpp ${CMAKE_SOURCE_DIR}/payload/payload_format.h
     COMMENT "Building scrpack for this machine"
     VERBATIM)
+# Built once, ahead of every step that runs it, so parallel steps never build it twice.
+add_custom_target(lumenweave_host_scrpack DEPENDS ${HOST_SCRPACK})
 
 set(PLAYER_TEMPLATE ${CMAKE_BINARY_DIR}/lumenweave.scr)
 
@@ -32,6 +34,7 @@ add_custom_command(OUTPUT ${DEMO_SAVER}
     COMMENT "Packing lumenweave-demo.scr"
     VERBATIM)
 add_custom_target(lumenweave_demo ALL DEPENDS ${DEMO_SAVER})
+add_dependencies(lumenweave_demo lumenweave_host_scrpack)
 
 # The Windows tests read their savers and JPEGs from a folder beside win_tests.exe.
 if(TARGET win_tests)
@@ -48,5 +51,6 @@ if(TARGET win_tests)
         COMMENT "Making the fixtures of the Windows tests"
         VERBATIM)
     add_custom_target(lumenweave_win_fixtures ALL DEPENDS ${FIXTURE_STAMP})
+    add_dependencies(lumenweave_win_fixtures lumenweave_host_scrpack)
     add_dependencies(win_tests lumenweave_win_fixtures)
 endif()
