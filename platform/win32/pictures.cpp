@@ -9,9 +9,10 @@
 
 namespace {
 
+// COM set up by someone else in the other apartment model serves the decoder just as well.
 bool ComReady() {
-    static bool ready = SUCCEEDED(CoInitialize(nullptr));
-    return ready;
+    static HRESULT status = CoInitialize(nullptr);
+    return SUCCEEDED(status) || status == RPC_E_CHANGED_MODE;
 }
 
 IPicture* LoadFromMemory(const std::uint8_t* data, std::size_t size) {
