@@ -67,12 +67,23 @@ Arguments Parse(const std::vector<std::string>& args) {
     return parsed;
 }
 
-void Allow(const Arguments& a, bool out, bool shape, std::size_t positionalMin, std::size_t positionalMax) {
-    if (a.out && !out) throw UsageError("-o is not used by this command");
-    if (!shape && (a.hold || a.hideCredit)) throw UsageError("--hold and --hide-credit belong to pack");
-    if (out && !a.out) throw UsageError("-o OUT.scr is required");
-    if (a.positional.size() < positionalMin || a.positional.size() > positionalMax)
-        throw UsageError("wrong number of files");
+// What a command accepts besides its files.
+struct CommandShape {
+    bool output = false;         // -o, required when accepted
+    bool playerTemplate = false; // --template
+    bool headerOptions = false;  // --hold, --hide-credit
+    std::size_t minFiles = 1;
+    std::size_t maxFiles = 1;
+};
+
+void Check(const std::string& command, const Arguments& a, const CommandShape& shape) {
+    if (a.out && !shape.output) throw UsageError("-o is not used by " + command);
+    if (!a.out && shape.output) throw UsageError("-o OUT.scr is required");
+    if (a.playerTemplate && !shape.playerTemplate) throw UsageError("--template is not used by " + command);
+    if ((a.hold || a.hideCredit) && !shape.headerOptions)
+        throw UsageError("--hold and --hide-credit belong to pack");
+    if (a.positional.size() < shape.minFiles || a.positional.size() > shape.maxFiles)
+        throw UsageError("wrong number of files for " + command);
 }
 
 int Run(const std::vector<std::string>& args) {
@@ -88,7 +99,7 @@ int Run(const std::vector<std::string>& args) {
     Arguments a = Parse(args);
     auto templatePath = a.playerTemplate ? std::optional(PathFromUtf8(*a.playerTemplate)) : std::nullopt;
     if (command == "pack") {
-        Allow(a, true, true, 1, SIZE_MAX);
+        Check(command, a, {.output = true, .playerTemplate = true, .headerOptions = true, .maxFiles = SIZE_MAX});
         scrpack::PackOptions options;
         options.out = PathFromUtf8(*a.out);
         options.playerTemplate = templatePath;
@@ -98,17 +109,15 @@ int Run(const std::vector<std::string>& args) {
         return scrpack::Pack(options);
     }
     if (command == "info") {
-        Allow(a, false, false, 1, 1);
-        if (a.playerTemplate) throw UsageError("--template is not used by info");
+        Check(command, a, {});
         return scrpack::Info(PathFromUtf8(a.positional[0]), std::cout);
     }
     if (command == "extract") {
-        Allow(a, false, false, 2, 2);
-        if (a.playerTemplate) throw UsageError("--template is not used by extract");
+        Check(command, a, {.minFiles = 2, .maxFiles = 2});
         return scrpack::Extract(PathFromUtf8(a.positional[0]), PathFromUtf8(a.positional[1]));
     }
     if (command == "retemplate") {
-        Allow(a, true, false, 1, 1);
+        Check(command, a, {.output = true, .playerTemplate = true});
         return scrpack::Retemplate(PathFromUtf8(a.positional[0]), PathFromUtf8(*a.out), templatePath);
     }
     throw UsageError("unknown command \"" + command + "\"");
