@@ -42,3 +42,8 @@ endif()
 add_executable(preview_host ${CMAKE_SOURCE_DIR}/tests/e2e/host/preview_host.cpp)
 target_compile_definitions(preview_host PRIVATE UNICODE _UNICODE)
 target_link_options(preview_host PRIVATE -static -municode)
+
+# Handle, GDI and USER object counts of a running player, sampled by bench/soak.sh.
+add_executable(object_counts ${CMAKE_SOURCE_DIR}/tests/e2e/host/object_counts.cpp)
+target_compile_definitions(object_counts PRIVATE UNICODE _UNICODE)
+target_link_options(object_counts PRIVATE -static -municode)
