@@ -61,11 +61,43 @@ void DrawLabel(HDC dc) {
     SelectObject(dc, oldFont);
 }
 
-void PaintPicture(HDC target, const platform::Picture* picture, int x, int y, int w, int h) {
-    if (!picture || !picture->bitmap) return;
+// Scaled copies are kept while they fit this budget; past it, frames are scaled per draw.
+constexpr long long kScaledBudgetBytes = 192ll << 20;
+long long ScaledBytes;
+
+// Makes the picture's scaled copy at w x h, if the budget allows; false when it does not.
+bool MakeScaledCopy(platform::Picture* picture, int w, int h) {
+    ReleaseScaledCopy(picture);
+    long long bytes = 4ll * w * h;
+    if (ScaledBytes + bytes > kScaledBudgetBytes) return false;
+    HBITMAP scaled = CreateCompatibleBitmap(WindowDC, w, h);
+    if (!scaled) return false;
+    HDC scaledDC = CreateCompatibleDC(WindowDC);
+    HGDIOBJ oldScaled = SelectObject(scaledDC, scaled);
+    HGDIOBJ oldSource = SelectObject(PictureDC, picture->bitmap);
+    SetStretchBltMode(scaledDC, HALFTONE);
+    SetBrushOrgEx(scaledDC, 0, 0, nullptr);
+    StretchBlt(scaledDC, 0, 0, w, h, PictureDC, 0, 0, picture->width, picture->height, SRCCOPY);
+    SelectObject(PictureDC, oldSource);
+    SelectObject(scaledDC, oldScaled);
+    DeleteDC(scaledDC);
+    picture->scaled = scaled;
+    picture->scaledWidth = w;
+    picture->scaledHeight = h;
+    ScaledBytes += bytes;
+    return true;
+}
+
+void PaintPicture(HDC target, const platform::Picture* constPicture, int x, int y, int w, int h) {
+    auto* picture = const_cast<platform::Picture*>(constPicture);
+    if (!picture || !picture->bitmap || w <= 0 || h <= 0) return;
     if (!PictureDC) PictureDC = CreateCompatibleDC(WindowDC);
-    HGDIOBJ old = SelectObject(PictureDC, picture->bitmap);
-    if (w == picture->width && h == picture->height) {
+    bool ownSize = w == picture->width && h == picture->height;
+    bool scaledReady = picture->scaled && w == picture->scaledWidth && h == picture->scaledHeight;
+    if (!ownSize && !scaledReady) scaledReady = MakeScaledCopy(picture, w, h);
+
+    HGDIOBJ old = SelectObject(PictureDC, ownSize || !scaledReady ? picture->bitmap : picture->scaled);
+    if (ownSize || scaledReady) {
         BitBlt(target, x, y, w, h, PictureDC, 0, 0, SRCCOPY);
     } else {
         SetStretchBltMode(target, HALFTONE);
@@ -181,6 +213,13 @@ LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 }  // namespace
+
+void ReleaseScaledCopy(platform::Picture* picture) {
+    if (!picture->scaled) return;
+    DeleteObject(picture->scaled);
+    ScaledBytes -= 4ll * picture->scaledWidth * picture->scaledHeight;
+    picture->scaled = nullptr;
+}
 
 namespace platform {
 

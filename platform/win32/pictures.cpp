@@ -71,6 +71,7 @@ Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
 
 void ReleasePicture(Picture* picture) {
     if (!picture) return;
+    ReleaseScaledCopy(picture);
     if (picture->source) picture->source->Release();
     delete picture;
 }

@@ -17,4 +17,12 @@ struct platform::Picture {
     int height = 0;
     std::int32_t himetricWidth = 0;
     std::int32_t himetricHeight = 0;
+    // The picture scaled to the size it is drawn at, made on its first draw at that size,
+    // so a stretched show scales each frame once instead of on every tick.
+    HBITMAP scaled = nullptr;
+    int scaledWidth = 0;
+    int scaledHeight = 0;
 };
+
+// Frees the scaled copy; the painter keeps the account of their memory.
+void ReleaseScaledCopy(platform::Picture* picture);
