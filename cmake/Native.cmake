@@ -8,7 +8,6 @@ if(LUMENWEAVE_SANITIZE)
     add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Object libraries, so a definition in the core always wins over the fake's placeholders.
 add_library(lumenweave_core OBJECT ${CORE_SOURCES})
 target_include_directories(lumenweave_core PUBLIC ${CMAKE_SOURCE_DIR})
 
