@@ -36,7 +36,8 @@ reg_add "$OPTIONS" /v Speed /t REG_SZ /d 150
 
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
 # The figures sampled, in order: memory from /proc, then what object_counts.exe prints.
-FIGURES=(VmRSS_kB VmHWM_kB fds handles handles_list gdi user gdi_table windows)
+# cpu_s, the player's CPU time so far, shows that it was at work; it is not compared.
+FIGURES=(cpu_s VmRSS_kB VmHWM_kB fds handles handles_list gdi user gdi_table windows)
 declare -A START END
 # sample LABEL INTO: one line of figures into the associative array named INTO.
 sample() {
@@ -47,6 +48,7 @@ sample() {
     into[VmRSS_kB]=$(status_kb "$pid" VmRSS)
     into[VmHWM_kB]=$(status_kb "$pid" VmHWM)
     into[fds]=$(ls "/proc/$pid/fd" | wc -l)
+    into[cpu_s]=$(awk -v hz="$(getconf CLK_TCK)" '{ printf "%.1f", ($14 + $15) / hz }' "/proc/$pid/stat")
     "$WINE" "$counts_exe" soak.scr >"$E2E_WORK/counts.out" 2>&1
     for field in $(tr -d '\r' <"$E2E_WORK/counts.out" | grep '^pid=' | head -n 1); do
         into[${field%%=*}]=${field#*=}

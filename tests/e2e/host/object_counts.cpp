@@ -100,6 +100,11 @@ void PrintGuiCount(HANDLE process, DWORD which, const char* label) {
 // The GDI handle table that the PEB points to: 65,536 entries of 24 bytes, an entry in use
 // having a non-zero type byte (offset 14).
 void PrintGdiTableCount(HANDLE process) {
+#ifndef _WIN64
+    // The offsets below are those of a 64-bit process; only the x86_64 player runs here.
+    (void)process;
+    std::printf(" gdi_table=unavailable-32-bit");
+#else
     using Query = LONG(WINAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
     auto query = FromNtdll<Query>("NtQueryInformationProcess");
     PROCESS_BASIC_INFORMATION basic = {};
@@ -126,6 +131,7 @@ void PrintGdiTableCount(HANDLE process) {
     unsigned long used = 0;
     for (SIZE_T i = 0; i < kEntries; ++i) used += entries[i * kEntrySize + kTypeOffset] != 0;
     std::printf(" gdi_table=%lu", used);
+#endif
 }
 
 struct WindowCount {
