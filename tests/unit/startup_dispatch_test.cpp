@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "startup/number_rules.h"
 #include "startup/run_state.h"
 #include "startup/screen_saver.h"
@@ -52,7 +55,14 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, DispatchTest, ::testing::Values(
     DispatchCase{"/p", "failed-attach"},
     DispatchCase{"/p 0", "failed-attach"},
     DispatchCase{"/p 99999999999", "failed-attach"},
-    DispatchCase{"/p 555", "failed-attach"}));
+    DispatchCase{"/p 555", "failed-attach"}),
+    [](const ::testing::TestParamInfo<DispatchCase>& info) {
+        // A readable name made of the command line's letters and digits.
+        std::string name = "n" + std::to_string(info.index) + "_";
+        for (const char* c = info.param.commandLine; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
 
 TEST(Dispatch, PreviewAttachesToTheHostReadFromPositionFour) {
     struct { const char* line; platform::WindowHandle host; } cases[] = {
