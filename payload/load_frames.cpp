@@ -42,6 +42,7 @@ bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) 
         std::unique_ptr<std::uint8_t[]> data(new (std::nothrow_t{}) std::uint8_t[size]);
         if (!data || !platform::ReadFileAt(file, position, data.get(), size)) return false;
         position += size;
+        if (payload::DeclaresOversizeFrame(data.get(), size)) return false;
         table.Frames[i] = platform::DecodeJpeg(data.get(), size);
         if (!table.Frames[i]) return false;
     }

@@ -92,6 +92,14 @@ def main():
         savers["jpeg-cut-in-half"] = (bytearray(template) + header + struct.pack("<i", len(half)) + half,
                                       f"one record: the first {len(half)} of {len(whole)} JPEG bytes")
 
+        # A frame header claiming 40000 x 40000 pixels over the data of a small frame.
+        with open(red1, "rb") as f:
+            claiming = bytearray(f.read())
+        sof = claiming.index(b"\xff\xc0")
+        claiming[sof + 5:sof + 9] = struct.pack(">HH", 40000, 40000)
+        savers["claims-40000x40000"] = (bytearray(template) + header + struct.pack("<i", len(claiming)) + claiming,
+                                        "one frame whose header claims 40000 x 40000 pixels")
+
         savers["progressive"] = (packed("progressive", frame("prog", "187x199", RED, "-interlace", "JPEG")),
                                  "one progressive red 187 x 199 frame")
         savers["greyscale"] = (packed("grey", frame("grey", "187x199", "gray50", "-colorspace", "Gray")),

@@ -136,6 +136,7 @@ framesize-2147483647    error
 framesize-past-end      error
 random-record           error
 jpeg-cut-in-half        error|show:top-red
+claims-40000x40000      error
 progressive             show:red
 greyscale               show:grey
 one-pixel               show:dot

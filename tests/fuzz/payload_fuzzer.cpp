@@ -72,6 +72,28 @@ bool FakeDecodes(const std::uint8_t* data, std::size_t size) {
     return size >= 6 && data[0] == 0xFF && data[1] == 0xD8;
 }
 
+// The loader refuses a frame whose first frame header (SOF0..SOF15 but DHT, JPG and DAC)
+// gives a side above 32767. Segments are walked from SOI; a marker may follow fill bytes;
+// RSTn and TEM stand alone; SOS, EOI or anything unreadable ends the walk.
+bool DeclaresOversize(const std::uint8_t* data, std::size_t size) {
+    std::size_t i = 2;
+    for (;;) {
+        if (i >= size || data[i] != 0xFF) return false;
+        while (i < size && data[i] == 0xFF) ++i;
+        if (i >= size) return false;
+        const int marker = data[i++];
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD9 || marker == 0xDA || size - i < 2) return false;
+        const std::size_t length = data[i] * 256u + data[i + 1];
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+            if (length < 7 || size - i < 7) return false;
+            return data[i + 3] * 256 + data[i + 4] > 32767 || data[i + 5] * 256 + data[i + 6] > 32767;
+        }
+        if (length < 2) return false;
+        i += length;
+    }
+}
+
 Expected Read(const std::vector<std::uint8_t>& file) {
     Expected e;
     if (file.size() < kTemplateSize + 10) return e;  // no payload, or a header cut short
@@ -86,7 +108,9 @@ Expected Read(const std::vector<std::uint8_t>& file) {
         std::int32_t size = Int32At(file, at);
         at += 4;
         if (size < 1 || static_cast<std::size_t>(size) > file.size() - at) return e;
-        if (!FakeDecodes(file.data() + at, static_cast<std::size_t>(size))) return e;
+        const std::uint8_t* jpeg = file.data() + at;
+        const auto bytes = static_cast<std::size_t>(size);
+        if (DeclaresOversize(jpeg, bytes) || !FakeDecodes(jpeg, bytes)) return e;
         at += static_cast<std::size_t>(size);
     }
     e.outcome = Outcome::Frames;
