@@ -4,55 +4,23 @@
 # them) read as the store's rules say.
 #
 # Environment (all optional):
-#   DISPLAY      X display to use; when unset an Xvfb is started on :$SETTINGS_DISPLAY
-#   SETTINGS_DISPLAY  display number for that Xvfb (default 42)
+#   E2E_DISPLAY  X display number (default 42); an Xvfb is started on it if none runs
 #   WINEPREFIX   Wine prefix (default /tmp/wine-settings); made if missing
 #   WIN_TESTS    the win64 GoogleTest program (default build/win64/tests/win/win_tests.exe)
 set -u
 
-ROOT=$(cd "$(dirname "$0")/../.." && pwd)
+E2E_DISPLAY=${E2E_DISPLAY:-42}
 export WINEPREFIX=${WINEPREFIX:-/tmp/wine-settings}
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
-WINE=/usr/lib/wine/wine64
-WINESERVER=/usr/lib/wine/wineserver
-WIN_TESTS=${WIN_TESTS:-$ROOT/build/win64/tests/win/win_tests.exe}
+source "$(dirname "$0")/lib.sh"
+WIN_TESTS=${WIN_TESTS:-$E2E_ROOT/build/win64/tests/win/win_tests.exe}
 OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
-WORK=$(mktemp -d /tmp/settings-registry.XXXXXX)
-PASSED=0
-FAILED=0
-XVFB_PID=
-
-log() { printf '%s\n' "$*" >&2; }
-pass() { PASSED=$((PASSED + 1)); log "PASS $*"; }
-fail() { FAILED=$((FAILED + 1)); log "FAIL $*"; }
-
-finish() {
-    "$WINESERVER" -k >/dev/null 2>&1
-    if [ -n "$XVFB_PID" ]; then kill "$XVFB_PID" 2>/dev/null; wait "$XVFB_PID" 2>/dev/null; fi
-    rm -rf "$WORK"
-    echo "$PASSED passed, $FAILED failed"
-    [ "$FAILED" -eq 0 ]
-    exit
-}
-
-if [ -z "${DISPLAY:-}" ]; then
-    export DISPLAY=:${SETTINGS_DISPLAY:-42}
-    if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-        Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-        XVFB_PID=$!
-        for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
-    fi
-fi
+WORK=$E2E_WORK
+e2e_begin
 
 if [ ! -f "$WIN_TESTS" ]; then
     fail "no win_tests at $WIN_TESTS (build the win64 preset first)"
-    finish
-fi
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    log "making the Wine prefix $WINEPREFIX"
-    "$WINE" wineboot -i >"$WORK/wineboot.log" 2>&1
-    "$WINESERVER" -w
+    e2e_end
+    exit
 fi
 
 # win_tests NAME FILTER [VAR=VALUE...]: runs the tests of FILTER; passes when all of them ran
@@ -114,4 +82,4 @@ fi
 win_tests "raw values, password setting, cursor and saver flag" \
     'SettingsRegistryRaw.*:PasswordSettingTest.*:CursorService.*:SaverFlagService.*'
 
-finish
+e2e_end
