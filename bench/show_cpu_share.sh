@@ -12,12 +12,7 @@ e2e_begin
 
 OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
 frames=$E2E_WORK/frames
-mkdir -p "$frames"
-for i in $(seq -w 1 15); do
-    convert -size 187x199 "plasma:fractal" -seed "$i" -density 96 -units PixelsPerInch \
-        -quality 90 "$frames/frame$i.jpg" 2>/dev/null \
-        || convert -size 187x199 "xc:rgb($((i * 15)),80,160)" "$frames/frame$i.jpg"
-done
+make_show_frames "$frames"
 convert -size 187x199 xc:black -density 96 -units PixelsPerInch "$E2E_WORK/black.jpg"
 "$SCRPACK" pack -o "$E2E_WORK/moving.scr" --template "$PLAYER" --hide-credit "$frames"/*.jpg >/dev/null
 "$SCRPACK" pack -o "$E2E_WORK/idle.scr" --template "$PLAYER" --hide-credit "$E2E_WORK/black.jpg" >/dev/null

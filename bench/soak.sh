@@ -19,12 +19,7 @@ counts_exe=$(dirname "$PLAYER")/object_counts.exe
 e2e_begin
 
 frames=$E2E_WORK/frames
-mkdir -p "$frames"
-for i in $(seq -w 1 15); do
-    convert -size 187x199 "plasma:fractal" -seed "$i" -density 96 -units PixelsPerInch \
-        -quality 90 "$frames/frame$i.jpg" 2>/dev/null \
-        || convert -size 187x199 "xc:rgb($((i * 15)),80,160)" "$frames/frame$i.jpg"
-done
+make_show_frames "$frames"
 saver=$E2E_WORK/soak.scr
 "$SCRPACK" pack -o "$saver" --template "$PLAYER" "$frames"/*.jpg >/dev/null
 

@@ -148,3 +148,15 @@ reg_delete_options() {
     "$WINE" reg delete 'HKCU\Software\Lumenweave ScreenSaver' /f >"$E2E_WORK/reg.out" 2>&1
     true
 }
+
+# make_show_frames DIR: fifteen varied frames of 187 x 199 pixels at 96 dpi, for shows that
+# need real picture content (benchmarks, the soak).
+make_show_frames() {
+    mkdir -p "$1"
+    local i
+    for i in $(seq -w 1 15); do
+        convert -size 187x199 "plasma:fractal" -seed "$i" -density 96 -units PixelsPerInch \
+            -quality 90 "$1/frame$i.jpg" 2>/dev/null \
+            || convert -size 187x199 "xc:rgb($((10#$i * 15)),80,160)" "$1/frame$i.jpg"
+    done
+}
