@@ -1,5 +1,7 @@
 #include "tools/scrpack/jpeg_facts.h"
 
+#include "payload/payload_format.h"
+
 namespace scrpack {
 
 namespace {
@@ -39,6 +41,10 @@ void ReadFrameHeader(std::span<const std::uint8_t> segment, int marker, JpegFact
         facts.problem = "it has " + std::to_string(precision) + "-bit samples; only 8-bit JPEGs play";
     } else if (facts.width == 0 || facts.height == 0) {
         facts.problem = "its frame header gives no size";
+    } else if (facts.width > payload::kMaxFrameSide || facts.height > payload::kMaxFrameSide) {
+        facts.problem = "it claims " + std::to_string(facts.width) + " x " +
+                        std::to_string(facts.height) + " pixels; the player takes at most " +
+                        std::to_string(payload::kMaxFrameSide) + " on a side";
     } else if (facts.components != 1 && facts.components != 3) {
         facts.problem = "it has " + std::to_string(facts.components) +
                         " colour components; only greyscale (1) and colour (3) play";

@@ -15,6 +15,7 @@ TEST(InspectJpeg, ReadsSizeAndCodingOfWhatPlays) {
         {{.width = 1, .height = 2, .components = 1}, "baseline"},
         {{.components = 1, .sof = 0xC2}, "progressive"},
         {{.sof = 0xC1}, "extended"},
+        {{.width = 32767, .height = 32767}, "baseline"},
     };
     for (const auto& c : cases) {
         scrpack::JpegFacts facts = InspectJpeg(MakeJpeg(c.shape));
@@ -42,6 +43,8 @@ TEST(InspectJpeg, NamesWhatTheDecoderWouldRefuse) {
         {"CMYK", MakeJpeg({.components = 4}), "4 colour components"},
         {"12-bit", MakeJpeg({.precision = 12}), "12-bit"},
         {"no size", MakeJpeg({.height = 0}), "no size"},
+        {"wider than the player takes", MakeJpeg({.width = 40000}), "at most 32767"},
+        {"higher than the player takes", MakeJpeg({.height = 32768}), "at most 32767"},
         {"no end marker", MakeJpeg({.endMarker = false}), "cut short"},
         {"cut in a segment", cutInSegment, "cut short"},
         {"no frame header", noFrame, "no frame header"},
