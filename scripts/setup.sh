@@ -5,7 +5,7 @@ packages=(
     cmake make g++ clang git python3
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     googletest libgtest-dev libbenchmark-dev
-    wine64 xvfb x11-utils xdotool imagemagick libjpeg-turbo-progs procps time
+    wine64 xvfb x11-utils xdotool imagemagick libjpeg-turbo-progs procps time bc
 )
 missing=()
 for p in "${packages[@]}"; do
