@@ -38,11 +38,11 @@ void ReportFailedWrite(const char* key) {
 // Every step stands on its own: a read that fails leaves its field at the value it had
 // (zero in a fresh dialog), the control then shows that, and the next step still runs.
 void frmConfig_Load() {
-    ReadFlag("Moving", "1", EditedSettings.Moving);
+    ReadFlag(kMovingKey, kMovingDefault, EditedSettings.Moving);
     platform::SetCheckBoxValue(CheckBox::Moving, BoxValueOf(EditedSettings.Moving));
-    ReadFlag("Stretch", "0", EditedSettings.Stretch);
+    ReadFlag(kStretchKey, kStretchDefault, EditedSettings.Stretch);
     platform::SetCheckBoxValue(CheckBox::Stretch, BoxValueOf(EditedSettings.Stretch));
-    ReadFlag("Reverse", "1", EditedSettings.Reverse);
+    ReadFlag(kReverseKey, kReverseDefault, EditedSettings.Reverse);
     platform::SetCheckBoxValue(CheckBox::Reverse, BoxValueOf(EditedSettings.Reverse));
     ReadSpeed(EditedSettings.Speed);
     EditedSettings.Speed = CheckSpeed(EditedSettings.Speed);

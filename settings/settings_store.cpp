@@ -6,11 +6,6 @@
 
 namespace {
 
-constexpr const char* kMovingKey = "Moving";
-constexpr const char* kStretchKey = "Stretch";
-constexpr const char* kReverseKey = "Reverse";
-constexpr const char* kSpeedKey = "Speed";
-
 constexpr std::int16_t kDefaultSpeed = 75;
 constexpr std::int16_t kSlowest = 1;
 constexpr std::int16_t kFastest = 150;
@@ -64,9 +59,9 @@ void ReadSettings(SaverSettings& copy) {
     // Start from a fresh copy and read each option on its own, as the dialog does: an
     // unreadable option must not cost the others, and a Speed of 0 would stop the timer.
     copy = SaverSettings{};
-    ReadFlag(kMovingKey, "1", copy.Moving);
-    ReadFlag(kStretchKey, "0", copy.Stretch);
-    ReadFlag(kReverseKey, "1", copy.Reverse);
+    ReadFlag(kMovingKey, kMovingDefault, copy.Moving);
+    ReadFlag(kStretchKey, kStretchDefault, copy.Stretch);
+    ReadFlag(kReverseKey, kReverseDefault, copy.Reverse);
     ReadSpeed(copy.Speed);
     copy.Speed = CheckSpeed(copy.Speed);
 }

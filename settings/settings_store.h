@@ -8,6 +8,15 @@
 inline constexpr const char* kSettingsApplication = "Lumenweave ScreenSaver";
 inline constexpr const char* kSettingsSection = "Options";
 
+// The keys and the texts an absent key reads as.
+inline constexpr const char* kMovingKey = "Moving";
+inline constexpr const char* kStretchKey = "Stretch";
+inline constexpr const char* kReverseKey = "Reverse";
+inline constexpr const char* kSpeedKey = "Speed";
+inline constexpr const char* kMovingDefault = "1";
+inline constexpr const char* kStretchDefault = "0";
+inline constexpr const char* kReverseDefault = "1";
+
 // Each returns false on a read failure and then leaves `value` untouched.
 bool ReadFlag(const char* key, const char* defaultText, std::int16_t& value);
 bool ReadSpeed(std::int16_t& value);  // no range check

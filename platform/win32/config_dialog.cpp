@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "platform/win32/screen_dpi.h"
 #include "platform/win32/win32_picture.h"
 #include "resources/resource_ids.h"
 #include "settings/frm_config.h"
@@ -60,9 +61,7 @@ int CheckBoxId(platform::CheckBox box) {
 }
 
 void PlaceControls() {
-    HDC screen = GetDC(Dialog);
-    Dpi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(Dialog, screen);
+    Dpi = ScreenDpi(LOGPIXELSY);
     for (const Placement& place : kLayout) {
         SetWindowPos(Control(place.id), nullptr, Scaled(place.left), Scaled(place.top),
                      Scaled(place.width), Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);

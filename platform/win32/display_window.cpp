@@ -5,6 +5,7 @@
 
 #include "display/frm_display.h"
 #include "platform/platform.h"
+#include "platform/win32/screen_dpi.h"
 #include "platform/win32/win32_picture.h"
 #include "settings/product_info.h"
 
@@ -35,15 +36,7 @@ constexpr char kCreditText[] = "Created by Kestrova Lumenweave " LUMENWEAVE_PROD
 HFONT LabelFont;
 bool LabelShown;
 float LabelLeft, LabelTop;
-
-int Dpi() {
-    HDC screen = GetDC(nullptr);
-    int dpi = GetDeviceCaps(screen, LOGPIXELSX);
-    ReleaseDC(nullptr, screen);
-    return dpi > 0 ? dpi : 96;
-}
-
-int Scaled(int pixelsAt96) { return MulDiv(pixelsAt96, Dpi(), 96); }
+int Dpi = 96;  // read once when the window loads; the tick repaints the label often
 
 HCURSOR CursorFor(platform::Pointer pointer) {
     return LoadCursorW(nullptr, pointer == platform::Pointer::Hourglass ? IDC_WAIT : IDC_ARROW);
@@ -239,7 +232,8 @@ void LoadDisplayWindow() {
                              nullptr, nullptr, instance, nullptr);
     if (!Window) return;
     WindowDC = GetDC(Window);
-    LabelFont = CreateFontW(-MulDiv(825, Dpi(), 7200), 0, 0, 0, FW_BOLD, 0, 0, 0,
+    Dpi = ScreenDpi(LOGPIXELSX);
+    LabelFont = CreateFontW(-MulDiv(825, Dpi, 7200), 0, 0, 0, FW_BOLD, 0, 0, 0,
                             DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Verdana");
     frmDisplay_Load();
 }
@@ -305,7 +299,7 @@ float DisplayClientHeight() {
     return static_cast<float>(client.bottom);
 }
 
-float TwipsPerPixelX() { return 1440.0f / static_cast<float>(Dpi()); }
+float TwipsPerPixelX() { return 1440.0f / static_cast<float>(ScreenDpi(LOGPIXELSX)); }
 float TwipsPerPixelY() { return TwipsPerPixelX(); }
 float ScreenWidthTwips() { return static_cast<float>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
 float ScreenHeightTwips() { return static_cast<float>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
@@ -348,8 +342,9 @@ void CopyBufferToWindow(int x, int y, int width, int height) {
     if (BufferDC && WindowDC) BitBlt(WindowDC, x, y, width, height, BufferDC, 0, 0, SRCCOPY);
 }
 
-float LabelWidth() { return static_cast<float>(Scaled(214)); }
-float LabelHeight() { return static_cast<float>(Scaled(28)); }
+// lblIcon's fixed 214 x 28 pixels at 96 dpi.
+float LabelWidth() { return static_cast<float>(MulDiv(214, Dpi, 96)); }
+float LabelHeight() { return static_cast<float>(MulDiv(28, Dpi, 96)); }
 
 void MoveLabel(float left, float top) {
     LabelLeft = left;

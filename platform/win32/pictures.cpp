@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/win32/screen_dpi.h"
 #include "platform/win32/win32_picture.h"
 
 namespace {
@@ -89,10 +90,7 @@ std::int32_t PictureHeightHimetric(const Picture* picture) {
 namespace {
 
 float HimetricToPixels(std::int32_t himetric, int axis) {
-    HDC screen = GetDC(nullptr);
-    int dpi = screen ? GetDeviceCaps(screen, axis) : 0;
-    if (screen) ReleaseDC(nullptr, screen);
-    return static_cast<float>(himetric) * static_cast<float>(dpi > 0 ? dpi : 96) / 2540.0f;
+    return static_cast<float>(himetric) * static_cast<float>(ScreenDpi(axis)) / 2540.0f;
 }
 
 }  // namespace

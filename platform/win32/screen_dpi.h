@@ -1,0 +1,4 @@
+// The screen's dots per inch along one axis (LOGPIXELSX or LOGPIXELSY); 96 when unknown.
+#pragma once
+
+int ScreenDpi(int axis);
