@@ -38,6 +38,13 @@ bool LabelShown;
 float LabelLeft, LabelTop;
 int Dpi = 96;  // read once when the window loads; the tick repaints the label often
 
+// A click ends the show on its release: ended on the press, the window would be gone before
+// the release, which would then reach whatever window lies below (a right button's release
+// opens that window's context menu there). The press takes the mouse capture, so its release
+// comes back here wherever the pointer is.
+enum class Press { None, Single, Double };
+Press PendingPress = Press::None;
+
 HCURSOR CursorFor(platform::Pointer pointer) {
     return LoadCursorW(nullptr, pointer == platform::Pointer::Hourglass ? IDC_WAIT : IDC_ARROW);
 }
@@ -129,6 +136,25 @@ void ReleaseDrawingResources() {
     BufferCapacityW = BufferCapacityH = BufferW = BufferH = 0;
 }
 
+void OnButtonDown(HWND hwnd, Press press) {
+    PendingPress = press;
+    // A preview's host keeps the mouse; clicks there do not end anything.
+    if (!(GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD)) SetCapture(hwnd);
+}
+
+// The second press of a double click arrives as a double-click message: its release is the
+// double click, so a double click asks the exit guard once per press and release.
+void OnButtonUp() {
+    const Press press = PendingPress;
+    if (press == Press::None) return;  // the press happened before the show, elsewhere
+    PendingPress = Press::None;
+    if (GetCapture() == Window) ReleaseCapture();
+    if (press == Press::Double)
+        frmDisplay_DblClick();
+    else
+        frmDisplay_Click();
+}
+
 LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_SIZE:
@@ -171,14 +197,20 @@ LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
         case WM_XBUTTONDOWN:
-            frmDisplay_Click();
-            return 0;
+            OnButtonDown(hwnd, Press::Single);
+            return TRUE;
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDBLCLK:
         case WM_XBUTTONDBLCLK:
-            frmDisplay_DblClick();
-            return 0;
+            OnButtonDown(hwnd, Press::Double);
+            return TRUE;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+        case WM_XBUTTONUP:
+            OnButtonUp();
+            return TRUE;  // never to DefWindowProc, which would raise WM_CONTEXTMENU
         case WM_MOUSEMOVE:
             frmDisplay_MouseMove(static_cast<float>(static_cast<short>(LOWORD(lParam))),
                                  static_cast<float>(static_cast<short>(HIWORD(lParam))));
@@ -231,6 +263,9 @@ void LoadDisplayWindow() {
     Window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOPARENTNOTIFY, kDisplayClass, L"", WS_POPUP, 0, 0, 0, 0,
                              nullptr, nullptr, instance, nullptr);
     if (!Window) return;
+    Unloading = false;
+    LaidOutWidth = LaidOutHeight = -1;
+    PendingPress = Press::None;
     WindowDC = GetDC(Window);
     Dpi = ScreenDpi(LOGPIXELSX);
     LabelFont = CreateFontW(-MulDiv(825, Dpi, 7200), 0, 0, 0, FW_BOLD, 0, 0, 0,

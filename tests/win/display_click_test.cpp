@@ -1,0 +1,70 @@
+// The show's mouse clicks over the real window procedure: a click ends the show on its
+// release, so no release (and no context menu it would raise) reaches the window below once
+// the show's window is gone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/platform.h"
+#include "startup/run_state.h"
+
+namespace {
+
+// The password setting is left as the prefix has it (not set), so the exit guard consents.
+class DisplayClickTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunMode = RunModeValue::Saver;
+        platform::LoadDisplayWindow();
+        ASSERT_TRUE(platform::DisplayWindowLoaded());
+        window_ = reinterpret_cast<HWND>(platform::DisplayWindowHandle());
+    }
+    void TearDown() override {
+        platform::UnloadDisplayWindow();
+        RunMode = RunModeValue::Idle;
+        // An unloaded window posts a quit message to wake its modal loop; none runs here.
+        MSG message;
+        while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+    void Send(UINT message) { SendMessageW(window_, message, 0, MAKELPARAM(400, 300)); }
+
+    HWND window_ = nullptr;
+};
+
+TEST_F(DisplayClickTest, EachButtonEndsTheShowOnItsReleaseNotItsPress) {
+    const struct { const char* button; UINT down, up; } buttons[] = {
+        {"left", WM_LBUTTONDOWN, WM_LBUTTONUP},
+        {"right", WM_RBUTTONDOWN, WM_RBUTTONUP},
+        {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP},
+        {"extra", WM_XBUTTONDOWN, WM_XBUTTONUP},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        if (!platform::DisplayWindowLoaded()) SetUp();
+        Send(b.down);
+        EXPECT_TRUE(platform::DisplayWindowLoaded()) << "still showing after the press";
+        EXPECT_EQ(GetCapture(), window_) << "the press holds the mouse for its release";
+        Send(b.up);
+        EXPECT_FALSE(platform::DisplayWindowLoaded()) << "ended by the release";
+        EXPECT_FALSE(IsWindow(window_));
+    }
+}
+
+TEST_F(DisplayClickTest, AReleaseWithoutAPressOnTheShowEndsNothing) {
+    // The press went elsewhere before the show began (the button that started it, say).
+    Send(WM_LBUTTONUP);
+    EXPECT_TRUE(platform::DisplayWindowLoaded());
+}
+
+// A double click is press, release, double-click press, release. When the first click does
+// not end the show (the password check refused), the second press must not ask the exit guard
+// at once and then again on its release: it asks once, on the release.
+TEST_F(DisplayClickTest, TheSecondPressOfADoubleClickEndsTheShowOnItsRelease) {
+    Send(WM_RBUTTONDBLCLK);
+    EXPECT_TRUE(platform::DisplayWindowLoaded());
+    Send(WM_RBUTTONUP);
+    EXPECT_FALSE(platform::DisplayWindowLoaded());
+}
+
+}  // namespace
