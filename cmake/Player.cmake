@@ -47,3 +47,8 @@ target_link_options(preview_host PRIVATE -static -municode)
 add_executable(object_counts ${CMAKE_SOURCE_DIR}/tests/e2e/host/object_counts.cpp)
 target_compile_definitions(object_counts PRIVATE UNICODE _UNICODE)
 target_link_options(object_counts PRIVATE -static -municode)
+
+# Planted beside savers as password.cpl and mpr.dll: marks every process that loads it.
+add_library(marker_library SHARED ${CMAKE_SOURCE_DIR}/tests/e2e/host/marker_library.cpp)
+set_target_properties(marker_library PROPERTIES PREFIX "")
+target_link_options(marker_library PRIVATE -static)

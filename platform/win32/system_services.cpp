@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/system_library.h"
 
 namespace platform {
 
@@ -29,7 +30,7 @@ RegistryValue4 ReadUserRegistryValue4(const char* subKey, const char* valueName)
 
 bool VerifyScreenSaverPassword(WindowHandle parent, std::int32_t& answer) {
     using VerifyFunction = BOOL(WINAPI*)(HWND);
-    HMODULE library = LoadLibraryA("password.cpl");
+    HMODULE library = LoadSystemLibrary(L"password.cpl");
     if (!library) return false;
     auto verify = reinterpret_cast<VerifyFunction>(
         reinterpret_cast<void*>(GetProcAddress(library, "VerifyScreenSavePwd")));
@@ -40,7 +41,7 @@ bool VerifyScreenSaverPassword(WindowHandle parent, std::int32_t& answer) {
 
 bool ChangeScreenSaverPassword(const char* provider, WindowHandle owner) {
     using ChangeFunction = DWORD(WINAPI*)(LPCSTR, HWND, DWORD, LPVOID);
-    HMODULE library = LoadLibraryA("mpr.dll");
+    HMODULE library = LoadSystemLibrary(L"mpr.dll");
     if (!library) return false;
     auto change = reinterpret_cast<ChangeFunction>(
         reinterpret_cast<void*>(GetProcAddress(library, "PwdChangePasswordA")));
