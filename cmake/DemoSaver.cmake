@@ -9,9 +9,11 @@ file(GLOB HOST_SCRPACK_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/scrpa
 add_custom_command(OUTPUT ${HOST_SCRPACK}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
     COMMAND ${LUMENWEAVE_HOST_CXX} -std=c++20 -O2 -I${CMAKE_SOURCE_DIR}
-        ${HOST_SCRPACK_SOURCES} ${CMAKE_SOURCE_DIR}/payload/payload_format.cpp -o ${HOST_SCRPACK}
+        ${HOST_SCRPACK_SOURCES} ${CMAKE_SOURCE_DIR}/payload/payload_format.cpp
+        ${CMAKE_SOURCE_DIR}/payload/jpeg_frame_header.cpp -o ${HOST_SCRPACK}
     DEPENDS ${HOST_SCRPACK_SOURCES} ${HOST_SCRPACK_HEADERS}
         ${CMAKE_SOURCE_DIR}/payload/payload_format.cpp ${CMAKE_SOURCE_DIR}/payload/payload_format.h
+        ${CMAKE_SOURCE_DIR}/payload/jpeg_frame_header.cpp ${CMAKE_SOURCE_DIR}/payload/jpeg_frame_header.h
     COMMENT "Building scrpack for this machine"
     VERBATIM)
 # Built once, ahead of every step that runs it, so parallel steps never build it twice.

@@ -3,6 +3,7 @@
 #include <memory>
 #include <new>
 
+#include "payload/jpeg_frame_header.h"
 #include "payload/payload_format.h"
 #include "platform/platform.h"
 
@@ -27,9 +28,15 @@ bool PlayerFilePath(platform::PathText& path) {
     return path.Append(baseName.View()) && path.Append(u".scr");
 }
 
+// Kept free for the decoder's own work and everything else the process still allocates.
+constexpr std::uint64_t kMemoryMargin = 64ull << 20;
+
 // Decodes records 1..FrameCount into table.Frames. Each record is checked against the
-// bytes the file holds before anything is allocated for it.
+// bytes the file holds before anything is allocated for it, and each frame's pixels, as its
+// header declares them, against the memory the process has left before it is decoded.
 bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) {
+    const std::uint64_t memory = platform::MemoryLeftForPictures();
+    std::uint64_t room = memory > kMemoryMargin ? memory - kMemoryMargin : 0;
     std::uint64_t position = payload::kTemplateSize + payload::kHeaderSize;
     for (std::int32_t i = 1; i <= table.FrameCount; ++i) {
         std::uint8_t field[payload::kFrameSizeFieldSize];
@@ -42,7 +49,9 @@ bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) 
         std::unique_ptr<std::uint8_t[]> data(new (std::nothrow_t{}) std::uint8_t[size]);
         if (!data || !platform::ReadFileAt(file, position, data.get(), size)) return false;
         position += size;
-        if (payload::DeclaresOversizeFrame(data.get(), size)) return false;
+        const payload::JpegFrameHeader header = payload::FindFrameHeader(data.get(), size);
+        if (!payload::FramePlayable(header) || payload::DecodedBytes(header) > room) return false;
+        room -= payload::DecodedBytes(header);
         table.Frames[i] = platform::DecodeJpeg(data.get(), size);
         if (!table.Frames[i]) return false;
     }

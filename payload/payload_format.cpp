@@ -39,31 +39,4 @@ RecordFault CheckFrameSize(std::int32_t frameSize, std::uint64_t dataOffset,
     return RecordFault::None;
 }
 
-bool DeclaresOversizeFrame(const std::uint8_t* jpeg, std::size_t size) {
-    if (size < 2 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) return false;
-    std::size_t at = 2;
-    while (at + 1 < size && jpeg[at] == 0xFF) {
-        const std::uint8_t marker = jpeg[at + 1];
-        at += 2;
-        if (marker == 0xFF) {  // a fill byte before the marker
-            --at;
-            continue;
-        }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;  // no length
-        if (marker == 0xD9 || marker == 0xDA || at + 2 > size) return false;
-        const std::size_t length = std::size_t(jpeg[at]) << 8 | jpeg[at + 1];
-        const bool frameHeader = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 &&
-                                 marker != 0xC8 && marker != 0xCC;
-        if (frameHeader) {
-            if (length < 7 || at + 7 > size) return false;
-            const std::int32_t height = jpeg[at + 3] << 8 | jpeg[at + 4];
-            const std::int32_t width = jpeg[at + 5] << 8 | jpeg[at + 6];
-            return width > kMaxFrameSide || height > kMaxFrameSide;
-        }
-        if (length < 2) return false;
-        at += length;
-    }
-    return false;
-}
-
 }  // namespace payload

@@ -40,12 +40,4 @@ enum class RecordFault : std::uint8_t {
 RecordFault CheckFrameSize(std::int32_t frameSize, std::uint64_t dataOffset,
                            std::uint64_t fileLength);
 
-// Frames are laid out at 16-bit positions, so a side longer than this cannot be shown; a
-// decoder asked for one can also need more than 4 GiB for the pixels of a single frame.
-inline constexpr std::int32_t kMaxFrameSide = 32767;
-
-// True when the JPEG's frame header (its first SOFn segment) declares a width or height
-// beyond kMaxFrameSide. Data without a readable frame header is left to the decoder: false.
-bool DeclaresOversizeFrame(const std::uint8_t* jpeg, std::size_t size);
-
 }  // namespace payload

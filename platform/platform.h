@@ -66,6 +66,9 @@ Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size);  // nullptr whe
 void ReleasePicture(Picture* picture);
 std::int32_t PictureWidthHimetric(const Picture* picture);
 std::int32_t PictureHeightHimetric(const Picture* picture);
+// The bytes the process can still allocate: the smaller of its free address space and the
+// system's free commit.
+std::uint64_t MemoryLeftForPictures();
 float HimetricToPixelsX(std::int32_t himetric);
 float HimetricToPixelsY(std::int32_t himetric);
 

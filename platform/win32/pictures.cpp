@@ -4,6 +4,7 @@
 #include <olectl.h>
 
 #include <cstring>
+#include <new>
 
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/win32_picture.h"
@@ -60,7 +61,11 @@ Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
         source->Release();
         return nullptr;
     }
-    auto* picture = new Picture;
+    auto* picture = new (std::nothrow_t{}) Picture;
+    if (!picture) {
+        source->Release();
+        return nullptr;
+    }
     picture->source = source;
     picture->bitmap = reinterpret_cast<HBITMAP>(static_cast<UINT_PTR>(handle));
     picture->width = bits.bmWidth;
@@ -75,6 +80,14 @@ void ReleasePicture(Picture* picture) {
     ReleaseScaledCopy(picture);
     if (picture->source) picture->source->Release();
     delete picture;
+}
+
+std::uint64_t MemoryLeftForPictures() {
+    MEMORYSTATUSEX status = {};
+    status.dwLength = sizeof status;
+    if (!GlobalMemoryStatusEx(&status)) return 0;
+    return status.ullAvailVirtual < status.ullAvailPageFile ? status.ullAvailVirtual
+                                                            : status.ullAvailPageFile;
 }
 
 std::int32_t PictureWidthHimetric(const Picture* picture) {

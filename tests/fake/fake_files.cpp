@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "payload/jpeg_frame_header.h"
 #include "tests/fake/fake_platform.h"
 
 struct platform::File {
@@ -11,13 +12,14 @@ struct platform::Picture {
 };
 
 std::vector<std::uint8_t> FakeJpeg(int width, int height, std::size_t totalSize) {
-    std::vector<std::uint8_t> bytes(totalSize < 6 ? 6 : totalSize, 0x55);
-    bytes[0] = 0xFF;
-    bytes[1] = 0xD8;
-    bytes[2] = static_cast<std::uint8_t>(width & 0xFF);
-    bytes[3] = static_cast<std::uint8_t>(width >> 8);
-    bytes[4] = static_cast<std::uint8_t>(height & 0xFF);
-    bytes[5] = static_cast<std::uint8_t>(height >> 8);
+    // SOI, then a baseline frame header of one component; the rest stands in for image data.
+    std::vector<std::uint8_t> bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08,
+                                    static_cast<std::uint8_t>(height >> 8),
+                                    static_cast<std::uint8_t>(height),
+                                    static_cast<std::uint8_t>(width >> 8),
+                                    static_cast<std::uint8_t>(width),
+                                    0x01, 0x01, 0x11, 0x00};
+    if (totalSize > bytes.size()) bytes.resize(totalSize, 0x55);
     return bytes;
 }
 
@@ -87,10 +89,13 @@ void CloseFile(File* file) {
 
 Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
     ++fake.pictures.decodeCalls;
-    if (fake.pictures.failAll || size < 6 || data[0] != 0xFF || data[1] != 0xD8) return nullptr;
+    const payload::JpegFrameHeader header = payload::FindFrameHeader(data, size);
+    if (fake.pictures.failAll || header.search != payload::FrameHeaderSearch::Found ||
+        header.width == 0 || header.height == 0)
+        return nullptr;
     auto* picture = new Picture;
-    picture->fake.width = data[2] | (data[3] << 8);
-    picture->fake.height = data[4] | (data[5] << 8);
+    picture->fake.width = header.width;
+    picture->fake.height = header.height;
     picture->fake.serial = fake.pictures.decodeCalls;
     ++fake.pictures.live;
     return picture;
@@ -102,6 +107,8 @@ void ReleasePicture(Picture* picture) {
 }
 
 // HIMETRIC sizes as a 96-dpi system gives them: 2540 per inch.
+std::uint64_t MemoryLeftForPictures() { return fake.pictures.memoryLeft; }
+
 std::int32_t PictureWidthHimetric(const Picture* picture) {
     return static_cast<std::int32_t>(picture->fake.width * 2540.0 / fake.pictures.dpiX + 0.5);
 }

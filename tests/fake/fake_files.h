@@ -1,5 +1,6 @@
-// Fake files and pictures: an in-memory file system and a decoder that accepts any data
-// beginning with the JPEG start marker and reads the picture size from a tiny fake format.
+// Fake files and pictures: an in-memory file system and a decoder that takes any data in
+// which a JPEG frame header of a size other than 0 is found, and reads the picture's size
+// from that header.
 #pragma once
 
 #include <cstdint>
@@ -21,13 +22,12 @@ struct FakeFiles {
 };
 
 struct FakePictures {
-    // A fake picture's pixel size comes from bytes 2..5 (width, height as 16-bit LE) of
-    // data that starts with FF D8; anything else fails to decode.
     int decodeCalls = 0;
     int live = 0;  // decoded and not yet released
     float dpiX = 96;
     float dpiY = 96;
     bool failAll = false;
+    std::uint64_t memoryLeft = 1ull << 40;  // what MemoryLeftForPictures reports
 };
 
 struct FakePicture {
@@ -36,7 +36,8 @@ struct FakePicture {
     int serial = 0;  // the order of decoding, 1-based
 };
 
-// Fake JPEG bytes of a given pixel size, recognised by the fake decoder.
+// The start of a JPEG of a given pixel size: SOI and its frame header (15 bytes), padded to
+// totalSize. Enough for the loader's checks and the fake decoder.
 std::vector<std::uint8_t> FakeJpeg(int width, int height, std::size_t totalSize = 16);
 const FakePicture* AsFake(const platform::Picture* picture);
 

@@ -9,6 +9,7 @@
 // and no open file behind.
 #include <sanitizer/allocator_interface.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -67,30 +68,34 @@ std::int32_t Int32At(const std::vector<std::uint8_t>& file, std::size_t at) {
     return static_cast<std::int32_t>(v);
 }
 
-// The fake decoder takes data of 6 bytes or more that begins with FF D8.
-bool FakeDecodes(const std::uint8_t* data, std::size_t size) {
-    return size >= 6 && data[0] == 0xFF && data[1] == 0xD8;
-}
-
-// The loader refuses a frame whose first frame header (SOF0..SOF15 but DHT, JPG and DAC)
-// gives a side above 32767. Segments are walked from SOI; a marker may follow fill bytes;
-// RSTn and TEM stand alone; SOS, EOI or anything unreadable ends the walk.
-bool DeclaresOversize(const std::uint8_t* data, std::size_t size) {
+// What the loader asks of a frame before decoding it, read as a JPEG decoder reads markers:
+// the data starts with SOI; bytes that are not FF before a marker are skipped, FF runs are
+// fill, FF 00 is no marker; RSTn and TEM stand alone; any other marker but a frame header
+// (SOF0..SOF15 less DHT, JPG, DAC) carries a length of at least 2 that is skipped; SOI,
+// EOI or SOS before the frame header, or the data's end, refuses the frame. The frame
+// header's sides may be at most 16384, and its pixels (4 bytes each) must fit what is left.
+// `pixels` receives the frame's pixel bytes.
+bool Playable(const std::uint8_t* data, std::size_t size, std::uint64_t& pixels) {
+    if (size < 2 || data[0] != 0xFF || data[1] != 0xD8) return false;
     std::size_t i = 2;
     for (;;) {
-        if (i >= size || data[i] != 0xFF) return false;
+        while (i < size && data[i] != 0xFF) ++i;
         while (i < size && data[i] == 0xFF) ++i;
         if (i >= size) return false;
         const int marker = data[i++];
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
-        if (marker == 0xD9 || marker == 0xDA || size - i < 2) return false;
+        if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
+        if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA || size - i < 2) return false;
         const std::size_t length = data[i] * 256u + data[i + 1];
         if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
-            if (length < 7 || size - i < 7) return false;
-            return data[i + 3] * 256 + data[i + 4] > 32767 || data[i + 5] * 256 + data[i + 6] > 32767;
+            if (length < 8 || size - i < length) return false;
+            const std::uint64_t height = data[i + 3] * 256u + data[i + 4];
+            const std::uint64_t width = data[i + 5] * 256u + data[i + 6];
+            pixels = width * height * 4;
+            return width <= 16384 && height <= 16384;
         }
-        if (length < 2) return false;
-        i += length;
+        const std::size_t skip = std::max<std::size_t>(length, 2);
+        if (size - i < skip) return false;
+        i += skip;
     }
 }
 
@@ -103,14 +108,18 @@ Expected Read(const std::vector<std::uint8_t>& file) {
         return e;
     }
     std::size_t at = kTemplateSize + 10;
+    std::uint64_t room = FakePictures{}.memoryLeft - (64ull << 20);
     for (std::int32_t i = 0; i < e.frameCount; ++i) {
         if (file.size() - at < 4) return e;
         std::int32_t size = Int32At(file, at);
         at += 4;
         if (size < 1 || static_cast<std::size_t>(size) > file.size() - at) return e;
-        const std::uint8_t* jpeg = file.data() + at;
-        const auto bytes = static_cast<std::size_t>(size);
-        if (DeclaresOversize(jpeg, bytes) || !FakeDecodes(jpeg, bytes)) return e;
+        std::uint64_t pixels = 0;
+        // The fake decoder, like real ones, refuses a frame header that gives no size.
+        if (!Playable(file.data() + at, static_cast<std::size_t>(size), pixels) || pixels == 0 ||
+            pixels > room)
+            return e;
+        room -= pixels;
         at += static_cast<std::size_t>(size);
     }
     e.outcome = Outcome::Frames;

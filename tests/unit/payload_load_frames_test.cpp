@@ -150,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Records, BadRecordTest, ::testing::Values(
     BadRecordCase{"FrameSize of a file that ends after the field", 16, 0}));
 
 TEST_F(LoadFramesTest, ARecordThatDoesNotDecodeTakesTheErrorExit) {
-    InstallSaver(FakeSaver(2).Record(FakeJpeg(4, 4)).Record({0x89, 'P', 'N', 'G', 0, 0, 0}));
+    // A frame header that gives no size passes the loader's checks; decoders refuse it.
+    InstallSaver(FakeSaver(2).Record(FakeJpeg(4, 4)).Record(FakeJpeg(0, 4)));
     ExpectErrorExit(LoadFrames(Table()));
     EXPECT_EQ(fake.pictures.decodeCalls, 2);
 }

@@ -15,7 +15,7 @@ TEST(InspectJpeg, ReadsSizeAndCodingOfWhatPlays) {
         {{.width = 1, .height = 2, .components = 1}, "baseline"},
         {{.components = 1, .sof = 0xC2}, "progressive"},
         {{.sof = 0xC1}, "extended"},
-        {{.width = 32767, .height = 32767}, "baseline"},
+        {{.width = 16384, .height = 16384}, "baseline"},
     };
     for (const auto& c : cases) {
         scrpack::JpegFacts facts = InspectJpeg(MakeJpeg(c.shape));
@@ -35,6 +35,9 @@ TEST(InspectJpeg, NamesWhatTheDecoderWouldRefuse) {
     Bytes cutInSegment = MakeJpeg();
     cutInSegment.resize(24);
     Bytes noFrame{0xFF, 0xD8, 0xFF, 0xDA, 0x00, 0x02, 0x00, 0xFF, 0xD9};
+    // Decoders skip the three stray bytes after SOI and read the frame header behind them.
+    Bytes strayThenHuge = MakeJpeg({.width = 49157, .height = 27397});
+    strayThenHuge.insert(strayThenHuge.begin() + 2, {0x00, 0x12, 0x34});
     struct { const char* what; Bytes bytes; const char* problemPart; } cases[] = {
         {"PNG", png, "start marker"},
         {"empty", {}, "start marker"},
@@ -43,8 +46,10 @@ TEST(InspectJpeg, NamesWhatTheDecoderWouldRefuse) {
         {"CMYK", MakeJpeg({.components = 4}), "4 colour components"},
         {"12-bit", MakeJpeg({.precision = 12}), "12-bit"},
         {"no size", MakeJpeg({.height = 0}), "no size"},
-        {"wider than the player takes", MakeJpeg({.width = 40000}), "at most 32767"},
-        {"higher than the player takes", MakeJpeg({.height = 32768}), "at most 32767"},
+        {"wider than the player takes", MakeJpeg({.width = 40000}), "at most 16384"},
+        {"higher than the player takes", MakeJpeg({.height = 16385}), "at most 16384"},
+        {"a claim hidden behind stray bytes", strayThenHuge, "claims 49157 x 27397"},
+        {"BMP", {'B', 'M', 0x36, 0, 0, 0, 0, 0}, "start marker"},
         {"no end marker", MakeJpeg({.endMarker = false}), "cut short"},
         {"cut in a segment", cutInSegment, "cut short"},
         {"no frame header", noFrame, "no frame header"},
