@@ -92,13 +92,27 @@ def main():
         savers["jpeg-cut-in-half"] = (bytearray(template) + header + struct.pack("<i", len(half)) + half,
                                       f"one record: the first {len(half)} of {len(whole)} JPEG bytes")
 
-        # A frame header claiming 40000 x 40000 pixels over the data of a small frame.
+        # Frame headers claiming huge sizes over the data of a small frame.
         with open(red1, "rb") as f:
-            claiming = bytearray(f.read())
-        sof = claiming.index(b"\xff\xc0")
-        claiming[sof + 5:sof + 9] = struct.pack(">HH", 40000, 40000)
-        savers["claims-40000x40000"] = (bytearray(template) + header + struct.pack("<i", len(claiming)) + claiming,
-                                        "one frame whose header claims 40000 x 40000 pixels")
+            small = f.read()
+        one_frame = lambda data: bytearray(template) + header + struct.pack("<i", len(data)) + data
+
+        def claiming(width, height, stray=b""):
+            data = bytearray(small)
+            sof = data.index(b"\xff\xc0")
+            data[sof + 5:sof + 9] = struct.pack(">HH", height, width)
+            return one_frame(data[:2] + stray + data[2:])
+
+        for side in (40000, 32767, 20000):
+            savers[f"claims-{side}x{side}"] = (claiming(side, side),
+                                               f"one frame whose header claims {side} x {side} pixels")
+        # Decoders skip stray bytes between segments; the claim behind them must still be seen.
+        savers["stray-bytes-hide-a-claim"] = (claiming(49157, 27397, b"\x00\x12\x34"),
+                                              "three stray bytes after SOI, then a header claiming 49157 x 27397")
+        bmp = os.path.join(work, "red.bmp")
+        subprocess.run(["convert", "-size", "187x199", "xc:" + RED, bmp], check=True)
+        with open(bmp, "rb") as f:
+            savers["bmp-frame"] = (one_frame(f.read()), "one record holding a 187 x 199 BMP picture")
 
         savers["progressive"] = (packed("progressive", frame("prog", "187x199", RED, "-interlace", "JPEG")),
                                  "one progressive red 187 x 199 frame")

@@ -67,6 +67,7 @@ run_case() {
     folder=$(dirname "$saver")
     before=$(listing "$folder")
     xdotool mousemove 0 0
+    local started=$SECONDS
     start_player "$saver" /s
     # The show's window can appear before the loader's message box, which comes from the
     # first layout: wait for either, then give the message a moment to follow.
@@ -83,6 +84,8 @@ run_case() {
         else observed="the window went away"; fi
     fi
     if [ "$observed" = error ]; then
+        local took=$((SECONDS - started))
+        check "$name: the message within 10 s of the start (${took} s)" [ "$took" -le 10 ]
         focus_and_key "$window" Return
         status=$(wait_player 10)
         observed="error box; after OK status $status"
@@ -137,6 +140,10 @@ framesize-past-end      error
 random-record           error
 jpeg-cut-in-half        error|show:top-red
 claims-40000x40000      error
+claims-32767x32767      error
+claims-20000x20000      error
+stray-bytes-hide-a-claim error
+bmp-frame               error
 progressive             show:red
 greyscale               show:grey
 one-pixel               show:dot
