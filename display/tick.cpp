@@ -36,10 +36,13 @@ void DrawMoving(DisplayGeometry& g, const platform::Picture* picture) {
         platform::PaintPictureOnBuffer(picture, g.PosX - unionLeft + 1, g.PosY - unionTop + 1,
                                        g.FrameW, g.FrameH);
     std::int16_t left = 0, top = 0;
-    if (CheckedAdd16(unionLeft, -1, left) && CheckedAdd16(unionTop, -1, top))
+    if (CheckedAdd16(unionLeft, -1, left) && CheckedAdd16(unionTop, -1, top)) {
         platform::CopyBufferToWindow(left, top, platform::BufferWidth(), platform::BufferHeight());
-    // The block may have covered the credit line.
-    if (platform::LabelVisible()) platform::RepaintLabel();
+        // The block may have covered part of the credit line: that part, and only that part,
+        // is drawn again. The rest still holds its last drawing, which must not be drawn over.
+        if (platform::LabelVisible())
+            platform::RepaintLabelWithin(left, top, platform::BufferWidth(), platform::BufferHeight());
+    }
 
     g.PrevX = g.PosX;
     g.PrevY = g.PosY;

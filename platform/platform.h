@@ -106,7 +106,9 @@ float LabelHeight();
 void MoveLabel(float left, float top);
 void SetLabelVisible(bool visible);
 bool LabelVisible();
-void RepaintLabel();
+// Draws the label again inside the given rectangle of the window only: the text is drawn
+// transparently and smoothed, so it may only go over pixels that were just put there fresh.
+void RepaintLabelWithin(int x, int y, int width, int height);
 
 // tmrDisplay.
 void SetTimerInterval(std::uint32_t milliseconds);

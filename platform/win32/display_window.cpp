@@ -393,8 +393,13 @@ void SetLabelVisible(bool visible) {
 
 bool LabelVisible() { return LabelShown; }
 
-void RepaintLabel() {
-    if (WindowDC) DrawLabel(WindowDC);
+void RepaintLabelWithin(int x, int y, int width, int height) {
+    if (!WindowDC) return;
+    // The class's own DC keeps its state between calls: the clip goes again afterwards.
+    const int saved = SaveDC(WindowDC);
+    IntersectClipRect(WindowDC, x, y, x + width, y + height);
+    DrawLabel(WindowDC);
+    RestoreDC(WindowDC, saved);
 }
 
 void SetTimerInterval(std::uint32_t milliseconds) { TimerInterval = milliseconds; }

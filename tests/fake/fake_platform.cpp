@@ -1,5 +1,7 @@
 #include "tests/fake/fake_platform.h"
 
+#include <algorithm>
+
 #include "display/display_state.h"
 #include "display/frm_display.h"
 #include "settings/frm_config.h"
@@ -53,9 +55,30 @@ float TwipsPerPixelX() { return fake.window.twipsPerPixel; }
 float TwipsPerPixelY() { return fake.window.twipsPerPixel; }
 
 // ---- Painting
+namespace {
+
+// Calls `each` with the ink count of every label pixel inside the rectangle.
+template <typename Each>
+void ForLabelPixels(int x, int y, int width, int height, Each each) {
+    FakeWindow& w = fake.window;
+    const int left = static_cast<int>(w.labelLeft), top = static_cast<int>(w.labelTop);
+    const int labelW = static_cast<int>(w.labelWidth), labelH = static_cast<int>(w.labelHeight);
+    w.labelInk.resize(static_cast<std::size_t>(labelW) * labelH);
+    for (int row = std::max(y, top); row < std::min(y + height, top + labelH); ++row)
+        for (int col = std::max(x, left); col < std::min(x + width, left + labelW); ++col)
+            each(w.labelInk[static_cast<std::size_t>(row - top) * labelW + (col - left)]);
+}
+
+void FreshPixels(int x, int y, int width, int height) {
+    ForLabelPixels(x, y, width, height, [](int& ink) { ink = 0; });
+}
+
+}  // namespace
+
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {
     const FakePicture* p = AsFake(picture);
     fake.window.paints.push_back({false, p ? p->serial : 0, x, y, width, height});
+    FreshPixels(x, y, width, height);
 }
 bool SetBufferSize(int width, int height) {
     if (width < 0 || height < 0) return false;
@@ -72,6 +95,7 @@ void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int h
 }
 void CopyBufferToWindow(int x, int y, int width, int height) {
     fake.window.copies.push_back({x, y, width, height});
+    FreshPixels(x, y, width, height);
 }
 
 // ---- Label and timer
@@ -83,7 +107,14 @@ void MoveLabel(float left, float top) {
 }
 void SetLabelVisible(bool visible) { fake.window.labelVisible = visible; }
 bool LabelVisible() { return fake.window.labelVisible; }
-void RepaintLabel() { ++fake.window.labelRepaints; }
+void RepaintLabelWithin(int x, int y, int width, int height) {
+    ++fake.window.labelRepaints;
+    ForLabelPixels(x, y, width, height, [](int& ink) {
+        if (ink > 0) ++fake.window.labelOverdraws;
+        ++ink;
+        ++fake.window.labelPixelsDrawn;
+    });
+}
 void SetTimerInterval(std::uint32_t milliseconds) { fake.window.timerInterval = milliseconds; }
 void SetTimerEnabled(bool enabled) { fake.window.timerEnabled = enabled; }
 

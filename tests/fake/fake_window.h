@@ -50,6 +50,12 @@ struct FakeWindow {
     float labelTop = 0;
     bool labelVisible = false;
     int labelRepaints = 0;
+    // How often each label pixel was drawn since the window last got fresh pixels there, row
+    // by row over the label's box. Text drawn again over its own drawing blends its smoothed
+    // edges once more and thickens.
+    std::vector<int> labelInk;
+    int labelOverdraws = 0;  // label pixels drawn over their own earlier drawing
+    int labelPixelsDrawn = 0;
 
     // tmrDisplay.
     std::uint32_t timerInterval = 0;

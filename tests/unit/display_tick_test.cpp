@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <vector>
 
 #include "display/display_state.h"
@@ -64,6 +66,22 @@ TEST(DisplayTick, ComposesTheUnionAndCopiesItInOneBlock) {
     EXPECT_EQ(frmDisplay.Geometry.PrevX, 102);
     EXPECT_EQ(frmDisplay.Geometry.PosX, 104);
     EXPECT_EQ(frmDisplay.Geometry.PosY, 52);
+}
+
+// The credit line is smoothed text drawn transparently: drawn again over its own last
+// drawing it thickens, and a block copied over it must not leave it erased. Each tick
+// repaints it only inside the block it has just copied.
+TEST(DisplayTick, EveryPixelOfTheCreditLineIsDrawnOnceOverFreshPixels) {
+    MovingShow(700, 500, 2, 2);  // heading for the label at (800, 730), 214 x 28
+    fake.window.labelLeft = 800;
+    fake.window.labelTop = 730;
+    fake.window.labelVisible = true;
+    fake.window.labelInk.assign(214 * 28, 1);  // as the window's paint left it
+    for (int tick = 0; tick < 60; ++tick) tmrDisplay_Timer();
+    EXPECT_GT(fake.window.labelPixelsDrawn, 0) << "the frame passed over the label";
+    EXPECT_EQ(fake.window.labelOverdraws, 0);
+    EXPECT_EQ(std::count(fake.window.labelInk.begin(), fake.window.labelInk.end(), 1),
+              214 * 28) << "every label pixel holds exactly one drawing";
 }
 
 TEST(DisplayTick, HiddenCreditLineIsNotRepainted) {
