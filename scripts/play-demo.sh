@@ -9,6 +9,8 @@ bash scripts/setup.sh
 bash scripts/build.sh
 
 demo=$PWD/build/win64/lumenweave-demo.scr
+# Wine needs a UTF-8 locale for file names beyond ASCII, whatever the caller has set.
+export LC_ALL=C.UTF-8
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
 export WINEPREFIX=${WINEPREFIX:-$HOME/.lumenweave-wine}
 wine=/usr/lib/wine/wine64

@@ -2,7 +2,7 @@
 # Installs what building, playing and testing need on a fresh Debian 12 machine (as root).
 set -euo pipefail
 packages=(
-    cmake make g++ clang git python3
+    cmake make g++ clang libclang-rt-14-dev git python3
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     googletest libgtest-dev libbenchmark-dev
     wine64 xvfb x11-utils xdotool imagemagick libjpeg-turbo-progs procps time bc

@@ -12,6 +12,9 @@ E2E_DISPLAY=${E2E_DISPLAY:-40}
 export DISPLAY=:$E2E_DISPLAY
 export WINEPREFIX=${WINEPREFIX:-/tmp/lumenweave-e2e-$E2E_DISPLAY}
 export WINEDEBUG=-all
+# Wine maps file names beyond ASCII through the locale: without one (a bare machine's
+# services run with none) it cannot open them. C.UTF-8 is always there on Debian.
+export LC_ALL=C.UTF-8
 # No Mono or Gecko installers: this machine has no network and the player needs neither.
 export WINEDLLOVERRIDES="mscoree=;mshtml=;winemenubuilder.exe="
 WINE=/usr/lib/wine/wine64
