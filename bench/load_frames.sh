@@ -24,7 +24,7 @@ template=$repo/build/win64/lumenweave.scr
 mkdir -p "$work"
 
 # The program: the player's core and back end, without its process entry.
-sources=( "$repo"/{startup,settings,payload,display}/*.cpp )
+sources=( "$repo"/{common,startup,settings,payload,display}/*.cpp )
 for f in "$repo"/platform/win32/*.cpp; do [ "$(basename "$f")" = entry.cpp ] || sources+=("$f"); done
 x86_64-w64-mingw32-g++ -std=c++20 -O2 -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
     -I"$repo" bench/load_frames_main.cpp "${sources[@]}" -o "$work/load15.exe" -static \

@@ -21,9 +21,4 @@ target_link_libraries(unit_tests PRIVATE lumenweave_core lumenweave_fake GTest::
 include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/bench/CMakeLists.txt)
-    add_subdirectory(bench)
-endif()
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/fuzz/CMakeLists.txt)
-    add_subdirectory(tests/fuzz)
-endif()
+add_subdirectory(tests/fuzz)

@@ -30,13 +30,8 @@ add_custom_command(TARGET lumenweave_player POST_BUILD
         ${LUMENWEAVE_TEMPLATE_SIZE} ${LUMENWEAVE_BINUTILS_PREFIX} ${LUMENWEAVE_MACHINE}
     VERBATIM)
 
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/win/CMakeLists.txt)
-    add_subdirectory(tests/win)
-endif()
-
-if(EXISTS ${CMAKE_SOURCE_DIR}/cmake/DemoSaver.cmake)
-    include(cmake/DemoSaver.cmake)
-endif()
+add_subdirectory(tests/win)
+include(cmake/DemoSaver.cmake)
 
 # Test programs that drive the player from the Windows side.
 add_executable(preview_host ${CMAKE_SOURCE_DIR}/tests/e2e/host/preview_host.cpp)

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "payload/frame_table.h"
-#include "settings/saver_settings.h"
+#include "common/saver_settings.h"
 
 struct DisplayGeometry {
     std::int32_t ClientW = 0;
@@ -32,4 +32,4 @@ struct DisplayState {
 };
 
 // The one display window of the process. Reset to a fresh value when the window loads.
-extern DisplayState frmDisplay;
+extern DisplayState& frmDisplay;

@@ -1,12 +1,12 @@
 // The display window's lifecycle and input: Load, Unload, and the key, click and mouse
 // handlers that end a full-screen show through the exit guard.
 #include "display/display_state.h"
-#include "display/frm_display.h"
+#include "platform/events.h"
 #include "platform/platform.h"
 #include "settings/settings_store.h"
 #include "startup/exit_guard.h"
-#include "startup/number_rules.h"
-#include "startup/run_state.h"
+#include "common/number_rules.h"
+#include "common/run_state.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // from frame 1, picks the start position and the step per tick, places the credit line,
 // hides the cursor and starts the timer.
 #include "display/display_state.h"
-#include "display/frm_display.h"
+#include "platform/events.h"
 #include "payload/load_frames.h"
 #include "platform/platform.h"
 #include "startup/exit_guard.h"
-#include "startup/number_rules.h"
-#include "startup/run_state.h"
+#include "common/number_rules.h"
+#include "common/run_state.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // or in place), then chooses the frame for the next tick, with the rests on the first and
 // the last frame.
 #include "display/display_state.h"
-#include "display/frm_display.h"
+#include "platform/events.h"
 #include "platform/platform.h"
-#include "startup/number_rules.h"
+#include "common/number_rules.h"
 
 namespace {
 

@@ -3,10 +3,11 @@
 
 #include <cstdint>
 
+#include "payload/payload_format.h"
 #include "platform/platform.h"
 
 struct FrameTable {
-    static constexpr std::int32_t kMaxFrames = 1024;
+    static constexpr std::int32_t kMaxFrames = payload::kMaxFrameCount;
 
     // Frames[1..FrameCount]; element 0 is never used. An element is null until decoded.
     platform::Picture* Frames[kMaxFrames + 1] = {};

@@ -3,11 +3,10 @@
 // only through the platform seam.
 #include "settings/frm_config.h"
 
+#include "platform/events.h"
 #include "platform/platform.h"
-#include "settings/product_info.h"
+#include "common/product_info.h"
 #include "settings/settings_store.h"
-
-SaverSettings EditedSettings;
 
 namespace {
 
@@ -38,6 +37,7 @@ void ReportFailedWrite(const char* key) {
 // Every step stands on its own: a read that fails leaves its field at the value it had
 // (zero in a fresh dialog), the control then shows that, and the next step still runs.
 void frmConfig_Load() {
+    EditedSettings = SaverSettings{};  // a fresh dialog starts from a zeroed working copy
     ReadFlag(kMovingKey, kMovingDefault, EditedSettings.Moving);
     platform::SetCheckBoxValue(CheckBox::Moving, BoxValueOf(EditedSettings.Moving));
     ReadFlag(kStretchKey, kStretchDefault, EditedSettings.Stretch);
@@ -70,10 +70,8 @@ void cmdOK_Click() {
 
 void cmdCancel_Click() { platform::UnloadConfigDialog(); }
 
-void imgTitle_Click() { OpenLink(kProductPageFromDialog); }
-
-void OpenLink(const char* address) {
+void imgTitle_Click() {
     platform::SetScreenPointer(platform::Pointer::Hourglass);
-    platform::ShellOpen(platform::ConfigWindowHandle(), address);
+    platform::ShellOpen(platform::ConfigWindowHandle(), kProductPageFromDialog);
     platform::SetScreenPointer(platform::Pointer::Default);
 }

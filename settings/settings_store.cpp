@@ -1,14 +1,10 @@
 #include "settings/settings_store.h"
 
 #include "platform/platform.h"
-#include "settings/text_to_boolean.h"
-#include "startup/number_rules.h"
+#include "common/text_to_boolean.h"
+#include "common/number_rules.h"
 
 namespace {
-
-constexpr std::int16_t kDefaultSpeed = 75;
-constexpr std::int16_t kSlowest = 1;
-constexpr std::int16_t kFastest = 150;
 
 bool ReadText(const char* key, const char* defaultText, platform::SmallText& text) {
     return platform::GetSetting(kSettingsApplication, kSettingsSection, key, defaultText, text);
@@ -18,8 +14,8 @@ bool ReadText(const char* key, const char* defaultText, platform::SmallText& tex
 struct DecimalText {
     char text[8] = {};
 
-    explicit DecimalText(std::int32_t value) {
-        char digits[8];
+    constexpr explicit DecimalText(std::int32_t value) {
+        char digits[8] = {};
         int count = 0;
         std::int32_t magnitude = value < 0 ? -value : value;
         do {
@@ -31,6 +27,9 @@ struct DecimalText {
         while (count > 0) text[at++] = digits[--count];
     }
 };
+
+// What an absent Speed reads as.
+constexpr DecimalText kDefaultSpeedText(kDefaultSpeed);
 
 bool Write(const char* key, std::int32_t value, const char*& failedKey) {
     DecimalText text(value);
@@ -48,11 +47,11 @@ bool ReadFlag(const char* key, const char* defaultText, std::int16_t& value) {
 
 bool ReadSpeed(std::int16_t& value) {
     platform::SmallText text;
-    return ReadText(kSpeedKey, "75", text) && RoundToInt16(TextToNumber(text.View()), value);
+    return ReadText(kSpeedKey, kDefaultSpeedText.text, text) && RoundToInt16(TextToNumber(text.View()), value);
 }
 
 std::int16_t CheckSpeed(std::int16_t value) {
-    return (value < kSlowest || value > kFastest) ? kDefaultSpeed : value;
+    return (value < kSlowestSpeed || value > kFastestSpeed) ? kDefaultSpeed : value;
 }
 
 void ReadSettings(SaverSettings& copy) {

@@ -3,9 +3,10 @@
 
 #include <cstdint>
 
-#include "settings/saver_settings.h"
+#include "common/product_info.h"
+#include "common/saver_settings.h"
 
-inline constexpr const char* kSettingsApplication = "Lumenweave ScreenSaver";
+inline constexpr const char* kSettingsApplication = kProductName;
 inline constexpr const char* kSettingsSection = "Options";
 
 // The keys and the texts an absent key reads as.

@@ -1,7 +1,7 @@
 #include "startup/exit_guard.h"
 
-#include "settings/saver_settings.h"
-#include "startup/run_state.h"
+#include "common/saver_settings.h"
+#include "common/run_state.h"
 
 namespace {
 

@@ -1,9 +1,7 @@
 #include "startup/screen_saver.h"
 
-#include "startup/number_rules.h"
-#include "startup/run_state.h"
-
-RunModeValue RunMode = RunModeValue::Idle;
+#include "common/number_rules.h"
+#include "common/run_state.h"
 
 namespace {
 

@@ -7,12 +7,13 @@
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/win32_picture.h"
 #include "resources/resource_ids.h"
-#include "settings/frm_config.h"
+#include "common/saver_settings.h"
+#include "platform/events.h"
 
 namespace {
 
-constexpr int kSlowest = 1;
-constexpr int kFastest = 150;
+constexpr int kSlowest = kSlowestSpeed;
+constexpr int kFastest = kFastestSpeed;
 constexpr int kSmallChange = 1;
 constexpr int kLargeChange = 10;
 
@@ -84,14 +85,9 @@ platform::Picture* LoadBanner() {
 
 void DrawBanner(HDC target, const RECT& area) {
     if (!Banner) return;
-    HDC source = CreateCompatibleDC(target);
-    HGDIOBJ previous = SelectObject(source, Banner->bitmap);
-    SetStretchBltMode(target, HALFTONE);
-    SetBrushOrgEx(target, 0, 0, nullptr);
-    StretchBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
-               source, 0, 0, Banner->width, Banner->height, SRCCOPY);
-    SelectObject(source, previous);
-    DeleteDC(source);
+    HDC scratch = CreateCompatibleDC(target);
+    StretchPicture(target, area, scratch, Banner);
+    DeleteDC(scratch);
 }
 
 void DrawRule(HDC target) {
@@ -205,7 +201,6 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
 namespace platform {
 
 void ShowConfigDialogModal() {
-    EditedSettings = SaverSettings{};  // a fresh dialog starts from a zeroed working copy
     // An owned window gets no taskbar button; a hidden owner keeps the dialog off the
     // taskbar without tying it to any window the user sees.
     HWND owner = CreateWindowExW(0, L"STATIC", nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,

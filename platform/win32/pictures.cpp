@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/win32/composition.h"
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/win32_picture.h"
 
@@ -41,6 +42,15 @@ IPicture* LoadFromMemory(const std::uint8_t* data, std::size_t size) {
 }
 
 }  // namespace
+
+void StretchPicture(HDC target, const RECT& area, HDC scratch, const platform::Picture* picture) {
+    HGDIOBJ old = SelectObject(scratch, picture->bitmap);
+    SetStretchBltMode(target, HALFTONE);
+    SetBrushOrgEx(target, 0, 0, nullptr);  // halftoning needs it after the mode is set
+    StretchBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
+               scratch, 0, 0, picture->width, picture->height, SRCCOPY);
+    SelectObject(scratch, old);
+}
 
 namespace platform {
 

@@ -1,6 +1,7 @@
 // The command line, messages, random numbers and the start-up's system calls.
 #include <windows.h>
 
+#include "common/product_info.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -21,7 +22,7 @@ std::string_view CommandLineText() {
 void Beep() { MessageBeep(MB_OK); }
 
 [[noreturn]] void FailAndExit(const char* text, int exitCode) {
-    MessageBoxA(nullptr, text, "Lumenweave ScreenSaver", MB_OK | MB_ICONERROR | MB_TOPMOST);
+    MessageBoxA(nullptr, text, kProductName, MB_OK | MB_ICONERROR | MB_TOPMOST);
     ExitProcess(static_cast<UINT>(exitCode));
 }
 

@@ -24,5 +24,6 @@ struct platform::Picture {
     int scaledHeight = 0;
 };
 
-// Frees the scaled copy; the painter keeps the account of their memory.
-void ReleaseScaledCopy(platform::Picture* picture);
+// Draws the whole picture into `area` of `target`, scaled with halftoning, through `scratch`,
+// a memory DC that holds the picture's bitmap for the copy.
+void StretchPicture(HDC target, const RECT& area, HDC scratch, const platform::Picture* picture);

@@ -1,4 +1,7 @@
-#include "settings/frm_config.h"
+#include <algorithm>
+
+#include "common/saver_settings.h"
+#include "platform/events.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {
@@ -35,10 +38,8 @@ void UserMovesScrollBar(int value) {
 
 namespace platform {
 
-// Each showing is a freshly created dialog: zeroed working copy, controls at their
-// design values, then Load.
+// Each showing is a freshly created dialog: controls at their design values, then Load.
 void ShowConfigDialogModal() {
-    EditedSettings = SaverSettings{};
     fake.dialog.checkMoving = fake.dialog.checkStretch = fake.dialog.checkReverse = 0;
     fake.dialog.scrollValue = 1;
     fake.dialog.loaded = true;
@@ -56,7 +57,9 @@ void SetCheckBoxValue(CheckBox box, int value) {
 }
 int CheckBoxValue(CheckBox box) { return BoxValue(box); }
 
+// The scroll bar keeps its value within its range, as the real one does.
 void SetSpeedScrollValue(int value) {
+    value = std::clamp(value, int{kSlowestSpeed}, int{kFastestSpeed});
     if (fake.dialog.scrollValue == value) return;
     fake.dialog.scrollValue = value;
     scrSpeed_Change();

@@ -2,19 +2,17 @@
 
 #include <algorithm>
 
-#include "display/display_state.h"
-#include "display/frm_display.h"
+#include "display/program_state.h"
+#include "platform/events.h"
 #include "settings/frm_config.h"
-#include "startup/run_state.h"
+#include "common/run_state.h"
 
 FakePlatform fake;
 
 void ResetFake() {
     frmDisplay.Table.ReleaseAll();
     fake = FakePlatform{};
-    frmDisplay = DisplayState{};
-    EditedSettings = SaverSettings{};
-    RunMode = RunModeValue::Idle;
+    Program = ProgramState{};
 }
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "settings/frm_config.h"
-#include "startup/run_state.h"
+#include "platform/events.h"
+#include "common/run_state.h"
 #include "tests/fake/fake_platform.h"
 
 namespace platform {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "startup/run_state.h"
+#include "common/run_state.h"
 
 struct FakeSystem {
     std::string commandLine;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "display/display_state.h"
-#include "display/frm_display.h"
-#include "startup/run_state.h"
+#include "platform/events.h"
+#include "common/run_state.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

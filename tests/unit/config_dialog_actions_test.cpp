@@ -4,8 +4,9 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/events.h"
 #include "settings/frm_config.h"
-#include "settings/product_info.h"
+#include "common/product_info.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/platform.h"
+#include "platform/events.h"
 #include "settings/frm_config.h"
 #include "tests/fake/fake_platform.h"
 

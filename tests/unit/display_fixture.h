@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "display/display_state.h"
-#include "startup/run_state.h"
+#include "common/run_state.h"
 #include "tests/fake/fake_platform.h"
 
 // Installs the running player with `count` records of width x height fake JPEGs.

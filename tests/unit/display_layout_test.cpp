@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "display/display_state.h"
-#include "display/frm_display.h"
+#include "platform/events.h"
 #include "tests/unit/display_fixture.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "display/display_state.h"
-#include "display/frm_display.h"
+#include "platform/events.h"
 #include "tests/unit/display_fixture.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "display/display_state.h"
-#include "display/frm_display.h"
-#include "startup/run_state.h"
+#include "platform/events.h"
+#include "common/run_state.h"
 #include "tests/unit/display_fixture.h"
 
 namespace {

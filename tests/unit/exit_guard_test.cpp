@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "startup/exit_guard.h"
-#include "startup/run_state.h"
+#include "common/run_state.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

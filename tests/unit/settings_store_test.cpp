@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "settings/settings_store.h"
-#include "settings/text_to_boolean.h"
+#include "common/text_to_boolean.h"
 #include "tests/fake/fake_platform.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include <cctype>
 #include <string>
 
-#include "startup/number_rules.h"
-#include "startup/run_state.h"
+#include "common/number_rules.h"
+#include "common/run_state.h"
 #include "startup/screen_saver.h"
 #include "tests/fake/fake_platform.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
-#include "startup/run_state.h"
+#include "common/run_state.h"
 
 namespace {
 

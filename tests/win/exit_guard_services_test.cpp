@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/exit_guard.h"
-#include "startup/run_state.h"
+#include "common/run_state.h"
 
 namespace {
 

@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "common/product_info.h"
+
 enum class RunModeValue : std::int16_t { Idle = 0, Saver = 1, Preview = 2, Verifying = 3 };
 
-extern RunModeValue RunMode;
+extern RunModeValue& RunMode;
 
-inline constexpr const char* kApplicationTitle = "Lumenweave ScreenSaver";
+inline constexpr const char* kApplicationTitle = kProductName;

@@ -1,6 +1,6 @@
-#include "settings/text_to_boolean.h"
+#include "common/text_to_boolean.h"
 
-#include "settings/saver_settings.h"
+#include "common/saver_settings.h"
 
 namespace {
 

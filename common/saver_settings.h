@@ -11,5 +11,10 @@ struct SaverSettings {
     std::int16_t Speed = 0;
 };
 
+// Speed's range, as the dialog's scroll bar offers it, and the value outside it reads as.
+inline constexpr std::int16_t kSlowestSpeed = 1;
+inline constexpr std::int16_t kFastestSpeed = 150;
+inline constexpr std::int16_t kDefaultSpeed = 75;
+
 inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;

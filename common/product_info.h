@@ -9,6 +9,8 @@
 #define LUMENWEAVE_VERSION_NUMBERS 1, 0, 0, 0
 
 #ifndef RC_INVOKED
+// The show's caption, the settings' registry key and the title of the program's messages.
+inline constexpr const char* kProductName = LUMENWEAVE_PRODUCT_NAME;
 // The product's web page, as shown in the credit line of the show.
 inline constexpr const char* kProductPage = LUMENWEAVE_PRODUCT_PAGE;
 // The same page opened from the settings dialog's banner; the query tells the site where

@@ -1,3 +1,0 @@
-#include "display/display_state.h"
-
-DisplayState frmDisplay;
