@@ -21,7 +21,10 @@ namespace platform {
 void LoadDisplayWindow() {
     fake.window.loaded = true;
     ++fake.window.loadCount;
+    fake.window.runModeAtLoad = RunMode;
     frmDisplay_Load();
+    fake.window.captionAtLoad = fake.window.caption;
+    fake.window.saverFlagsAtLoad = fake.system.saverFlags;
 }
 void MaximiseDisplayWindow() { fake.window.maximised = true; }
 void ShowDisplayWindowModal() {
