@@ -20,8 +20,8 @@ std::string_view CommandLineText() {
 
 void Beep() { MessageBeep(MB_OK); }
 
-[[noreturn]] void FailAndExit(const char* text, int exitCode) {
-    MessageBoxA(nullptr, text, "Lumenweave ScreenSaver", MB_OK | MB_ICONERROR | MB_TOPMOST);
+[[noreturn]] void FailAndExit(WindowHandle owner, const char* text, int exitCode) {
+    MessageBoxA(reinterpret_cast<HWND>(owner), text, "Lumenweave ScreenSaver", MB_OK | MB_ICONERROR | MB_TOPMOST);
     ExitProcess(static_cast<UINT>(exitCode));
 }
 

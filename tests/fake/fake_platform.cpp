@@ -96,8 +96,9 @@ void ShowWarningMessage(const char* text, const char* title) {
     fake.window.pointerAtMessage = fake.window.displayPointer;
     fake.window.messages.push_back(std::string(title) + "|" + text);
 }
-void FailAndExit(const char* text, int exitCode) {
+void FailAndExit(WindowHandle owner, const char* text, int exitCode) {
     fake.system.fatalErrors.push_back(text);
+    fake.system.fatalErrorOwners.push_back(owner);
     throw FakeExit{exitCode};
 }
 void SeedRandomFromClock() { ++fake.window.seeds; }
