@@ -2,9 +2,9 @@
 // pixels, and a dialog procedure that turns the controls' messages into the handlers of
 // settings/frm_config.
 #include <windows.h>
-#include <shellapi.h>
 
 #include "platform/win32/screen_dpi.h"
+#include "platform/win32/screen_pointer.h"
 #include "platform/win32/win32_picture.h"
 #include "resources/resource_ids.h"
 #include "settings/frm_config.h"
@@ -144,12 +144,15 @@ void OnHorizontalScroll(int request, int thumbPosition) {
     platform::SetSpeedScrollValue(value);
 }
 
+// While the banner's shell call runs, the hourglass shows over the whole dialog.
 bool OnSetCursor(HWND under) {
-    if (under != Control(IDC_TITLE) || BannerPointer == platform::Pointer::Default) return false;
-    HCURSOR cursor = BannerPointer == platform::Pointer::Custom ? HandCursor
-                                                               : LoadCursorW(nullptr, IDC_WAIT);
-    if (!cursor) return false;
-    SetCursor(cursor);
+    if (!ShowScreenPointer()) {
+        if (under != Control(IDC_TITLE) || BannerPointer == platform::Pointer::Default) return false;
+        HCURSOR cursor = BannerPointer == platform::Pointer::Custom ? HandCursor
+                                                                   : CursorFor(BannerPointer);
+        if (!cursor) return false;
+        SetCursor(cursor);
+    }
     SetWindowLongPtrW(Dialog, DWLP_MSGRESULT, TRUE);
     return true;
 }
@@ -248,9 +251,5 @@ bool LoadBannerHandCursor() {
 }
 
 void SetBannerPointer(Pointer pointer) { BannerPointer = pointer; }
-
-void ShellOpen(WindowHandle owner, const char* address) {
-    ShellExecuteA(reinterpret_cast<HWND>(owner), "open", address, "", "", SW_SHOW);
-}
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "display/frm_display.h"
 #include "platform/platform.h"
 #include "platform/win32/screen_dpi.h"
+#include "platform/win32/screen_pointer.h"
 #include "platform/win32/win32_picture.h"
 #include "settings/product_info.h"
 
@@ -23,7 +24,6 @@ int LaidOutWidth = -1;
 int LaidOutHeight = -1;
 UINT TimerInterval;
 platform::Pointer DisplayPointer = platform::Pointer::Default;
-platform::Pointer ScreenPointer = platform::Pointer::Default;
 
 // P: a memory DC over a DIB that only grows, so ticks allocate nothing once it is large enough.
 HDC BufferDC;
@@ -37,10 +37,6 @@ HFONT LabelFont;
 bool LabelShown;
 float LabelLeft, LabelTop;
 int Dpi = 96;  // read once when the window loads; the tick repaints the label often
-
-HCURSOR CursorFor(platform::Pointer pointer) {
-    return LoadCursorW(nullptr, pointer == platform::Pointer::Hourglass ? IDC_WAIT : IDC_ARROW);
-}
 
 void DrawLabel(HDC dc) {
     if (!LabelShown) return;
@@ -150,9 +146,7 @@ LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         }
         case WM_SETCURSOR:
             if (LOWORD(lParam) == HTCLIENT) {
-                platform::Pointer pointer =
-                    ScreenPointer != platform::Pointer::Default ? ScreenPointer : DisplayPointer;
-                SetCursor(CursorFor(pointer));
+                if (!ShowScreenPointer()) SetCursor(CursorFor(DisplayPointer));
                 return TRUE;
             }
             break;
@@ -279,11 +273,6 @@ void SetDisplayCaption(const char* caption) { SetWindowTextA(Window, caption); }
 
 void SetDisplayPointer(Pointer pointer) {
     DisplayPointer = pointer;
-    SetCursor(CursorFor(pointer));
-}
-
-void SetScreenPointer(Pointer pointer) {
-    ScreenPointer = pointer;
     SetCursor(CursorFor(pointer));
 }
 
