@@ -60,12 +60,34 @@ int CheckBoxId(platform::CheckBox box) {
     }
 }
 
+// A caption takes the size of its text in the font the system gave it, which need not be
+// the one the layout was made with; the right-hand one keeps its right edge.
+void FitCaption(int id, bool keepRightEdge) {
+    HWND caption = Control(id);
+    wchar_t text[16];
+    int length = GetWindowTextW(caption, text, 16);
+    HDC dc = GetDC(caption);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(caption, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text, length, &size);
+    SelectObject(dc, oldFont);
+    ReleaseDC(caption, dc);
+    RECT box;
+    GetWindowRect(caption, &box);
+    MapWindowPoints(nullptr, Dialog, reinterpret_cast<POINT*>(&box), 2);
+    SetWindowPos(caption, nullptr, keepRightEdge ? box.right - size.cx : box.left, box.top, size.cx,
+                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void PlaceControls() {
     Dpi = ScreenDpi(LOGPIXELSY);
     for (const Placement& place : kLayout) {
         SetWindowPos(Control(place.id), nullptr, Scaled(place.left), Scaled(place.top),
                      Scaled(place.width), Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    FitCaption(IDC_SLOW, false);
+    FitCaption(IDC_FAST, true);
     RECT frame = {0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)));
