@@ -30,6 +30,19 @@ add_custom_command(TARGET lumenweave_player POST_BUILD
         ${LUMENWEAVE_TEMPLATE_SIZE} ${LUMENWEAVE_BINUTILS_PREFIX} ${LUMENWEAVE_MACHINE}
     VERBATIM)
 
+# The constructor check above must be able to fail: an image built the same way with one
+# global object has to be refused by it.
+add_executable(constructor_probe ${CMAKE_SOURCE_DIR}/cmake/constructor-probe.cpp)
+target_compile_options(constructor_probe PRIVATE ${PLAYER_COMPILE_OPTIONS})
+target_link_options(constructor_probe PRIVATE ${PLAYER_LINK_OPTIONS})
+set_property(TARGET constructor_probe APPEND PROPERTY LINK_DEPENDS
+    ${CMAKE_SOURCE_DIR}/cmake/finish-player.sh ${CMAKE_SOURCE_DIR}/cmake/check-constructor-probe.sh)
+add_custom_command(TARGET constructor_probe POST_BUILD
+    COMMAND bash ${CMAKE_SOURCE_DIR}/cmake/check-constructor-probe.sh
+        $<TARGET_FILE:constructor_probe> ${LUMENWEAVE_TEMPLATE_SIZE}
+        ${LUMENWEAVE_BINUTILS_PREFIX} ${LUMENWEAVE_MACHINE}
+    VERBATIM)
+
 add_subdirectory(tests/win)
 include(cmake/DemoSaver.cmake)
 

@@ -12,10 +12,10 @@ if "${prefix}nm" "$linked" | grep -E '__cxa_|_Unwind_' >&2; then
 fi
 
 # The player starts without the C runtime's start-up code, so nothing may need constructing.
-if "${prefix}objdump" -h "$linked" | grep -qE '\.ctors|\.init_array'; then
-    if [ "$("${prefix}objdump" -s -j .ctors "$linked" 2>/dev/null | grep -cE '^ [0-9a-f]+ ')" -gt 1 ]; then
-        fail "global constructors are linked in, but the player has no start-up code to run them"
-    fi
+# MinGW's linker script folds the constructor list into .text, so no section shows it: look
+# for the compiler's constructor functions among the unstripped image's symbols instead.
+if "${prefix}nm" "$linked" | grep -E '_GLOBAL__(sub_)?I_' >&2; then
+    fail "global constructors are linked in (listed above), but the player has no start-up code to run them"
 fi
 
 headers=$("${prefix}objdump" -p "$linked")

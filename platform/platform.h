@@ -117,8 +117,9 @@ void SetTimerEnabled(bool enabled);
 // ---- Messages, random numbers ---------------------------------------------------------
 void Beep();
 void ShowWarningMessage(const char* text, const char* title);  // one OK button; waits
-// Reports an error the program cannot go on from, then ends the process with `exitCode`.
-[[noreturn]] void FailAndExit(const char* text, int exitCode);
+// Reports an error the program cannot go on from, in a message modal to `owner` (0 for
+// none), then ends the process with `exitCode`.
+[[noreturn]] void FailAndExit(WindowHandle owner, const char* text, int exitCode);
 void SeedRandomFromClock();
 float NextRandom();  // uniform in [0, 1)
 

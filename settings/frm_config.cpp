@@ -29,7 +29,8 @@ void ReportFailedWrite(const char* key) {
     append(key ? key : "?");
     append("\" could not be saved.");
     text[length] = 0;
-    platform::FailAndExit(text, 1);
+    // Modal to the dialog, so that OK cannot be pressed again behind the message.
+    platform::FailAndExit(platform::ConfigWindowHandle(), text, 1);
 }
 
 }  // namespace

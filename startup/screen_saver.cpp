@@ -10,13 +10,16 @@ constexpr int kFailedAttachStatus = 1;
 
 char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// A tab separates like a blank: a launcher may put one between the program and its switch.
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
 }  // namespace
 
 CommandLine NormaliseCommandLine(std::string_view raw) {
     std::size_t begin = 0;
     std::size_t end = raw.size();
-    while (begin < end && raw[begin] == ' ') ++begin;
-    while (end > begin && raw[end - 1] == ' ') --end;
+    while (begin < end && IsBlank(raw[begin])) ++begin;
+    while (end > begin && IsBlank(raw[end - 1])) --end;
 
     CommandLine line;
     // Built from the pointer: substr's range check would drag in exception handling.

@@ -2,9 +2,9 @@
 // pixels, and a dialog procedure that turns the controls' messages into the handlers of
 // settings/frm_config.
 #include <windows.h>
-#include <shellapi.h>
 
 #include "platform/win32/screen_dpi.h"
+#include "platform/win32/screen_pointer.h"
 #include "platform/win32/win32_picture.h"
 #include "resources/resource_ids.h"
 #include "common/saver_settings.h"
@@ -61,12 +61,34 @@ int CheckBoxId(platform::CheckBox box) {
     }
 }
 
+// A caption takes the size of its text in the font the system gave it, which need not be
+// the one the layout was made with; the right-hand one keeps its right edge.
+void FitCaption(int id, bool keepRightEdge) {
+    HWND caption = Control(id);
+    wchar_t text[16];
+    int length = GetWindowTextW(caption, text, 16);
+    HDC dc = GetDC(caption);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(SendMessageW(caption, WM_GETFONT, 0, 0));
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text, length, &size);
+    SelectObject(dc, oldFont);
+    ReleaseDC(caption, dc);
+    RECT box;
+    GetWindowRect(caption, &box);
+    MapWindowPoints(nullptr, Dialog, reinterpret_cast<POINT*>(&box), 2);
+    SetWindowPos(caption, nullptr, keepRightEdge ? box.right - size.cx : box.left, box.top, size.cx,
+                 size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void PlaceControls() {
     Dpi = ScreenDpi(LOGPIXELSY);
     for (const Placement& place : kLayout) {
         SetWindowPos(Control(place.id), nullptr, Scaled(place.left), Scaled(place.top),
                      Scaled(place.width), Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
     }
+    FitCaption(IDC_SLOW, false);
+    FitCaption(IDC_FAST, true);
     RECT frame = {0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
     AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)), FALSE,
                        static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)));
@@ -140,12 +162,15 @@ void OnHorizontalScroll(int request, int thumbPosition) {
     platform::SetSpeedScrollValue(value);
 }
 
+// While the banner's shell call runs, the hourglass shows over the whole dialog.
 bool OnSetCursor(HWND under) {
-    if (under != Control(IDC_TITLE) || BannerPointer == platform::Pointer::Default) return false;
-    HCURSOR cursor = BannerPointer == platform::Pointer::Custom ? HandCursor
-                                                               : LoadCursorW(nullptr, IDC_WAIT);
-    if (!cursor) return false;
-    SetCursor(cursor);
+    if (!ShowScreenPointer()) {
+        if (under != Control(IDC_TITLE) || BannerPointer == platform::Pointer::Default) return false;
+        HCURSOR cursor = BannerPointer == platform::Pointer::Custom ? HandCursor
+                                                                   : CursorFor(BannerPointer);
+        if (!cursor) return false;
+        SetCursor(cursor);
+    }
     SetWindowLongPtrW(Dialog, DWLP_MSGRESULT, TRUE);
     return true;
 }
@@ -243,9 +268,5 @@ bool LoadBannerHandCursor() {
 }
 
 void SetBannerPointer(Pointer pointer) { BannerPointer = pointer; }
-
-void ShellOpen(WindowHandle owner, const char* address) {
-    ShellExecuteA(reinterpret_cast<HWND>(owner), "open", address, "", "", SW_SHOW);
-}
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/platform.h"
 #include "platform/win32/composition.h"
 #include "platform/win32/screen_dpi.h"
+#include "platform/win32/screen_pointer.h"
 #include "common/product_info.h"
 
 namespace {
@@ -34,7 +35,6 @@ struct DisplayWindowState {
     int laidOutHeight = -1;
     UINT timerInterval = 0;
     platform::Pointer displayPointer = platform::Pointer::Default;
-    platform::Pointer screenPointer = platform::Pointer::Default;
     Press pendingPress = Press::None;
     HFONT labelFont = nullptr;
     bool labelShown = false;
@@ -45,10 +45,6 @@ struct DisplayWindowState {
 DisplayWindowState Display;
 
 bool IsPreview(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD; }
-
-HCURSOR CursorFor(platform::Pointer pointer) {
-    return LoadCursorW(nullptr, pointer == platform::Pointer::Hourglass ? IDC_WAIT : IDC_ARROW);
-}
 
 void DrawLabel(HDC dc) {
     if (!Display.labelShown) return;
@@ -99,10 +95,7 @@ void OnPaint(HWND hwnd) {
 
 bool OnSetCursor(UINT hitTest) {
     if (hitTest != HTCLIENT) return false;
-    platform::Pointer pointer = Display.screenPointer != platform::Pointer::Default
-                                    ? Display.screenPointer
-                                    : Display.displayPointer;
-    SetCursor(CursorFor(pointer));
+    if (!ShowScreenPointer()) SetCursor(CursorFor(Display.displayPointer));
     return true;
 }
 
@@ -257,11 +250,6 @@ void SetDisplayCaption(const char* caption) { SetWindowTextA(Display.window, cap
 
 void SetDisplayPointer(Pointer pointer) {
     Display.displayPointer = pointer;
-    SetCursor(CursorFor(pointer));
-}
-
-void SetScreenPointer(Pointer pointer) {
-    Display.screenPointer = pointer;
     SetCursor(CursorFor(pointer));
 }
 

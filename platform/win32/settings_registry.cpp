@@ -1,8 +1,9 @@
 // Per-user settings: HKEY_CURRENT_USER\Software\<application>\<section>, one REG_SZ value
-// per key.
+// per key. Numbers stored there by other means read as their decimal texts.
 #include <windows.h>
 
 #include <memory>
+#include <new>
 
 #include "platform/platform.h"
 
@@ -23,12 +24,38 @@ bool SettingsKeyPath(const char* application, const char* section, char (&path)[
     return true;
 }
 
-// A value of any type is taken as text up to its first zero byte or its end, so a value
-// stored without a terminator, or with another type, still reads.
+// A value that is no number is taken as text up to its first zero byte or its end, so a
+// value stored without a terminator, or with another type, still reads.
 void AssignRawText(const BYTE* data, DWORD size, SmallText& value) {
     DWORD length = 0;
     while (length < size && data[length] != 0) ++length;
     value.Assign({reinterpret_cast<const char*>(data), length});
+}
+
+// A number, as a .reg file or a policy stores an option, reads as its decimal text, the
+// way the option would have been written as a text.
+bool AssignNumberText(DWORD type, const BYTE* data, DWORD size, SmallText& value) {
+    bool bigEndian = type == REG_DWORD_BIG_ENDIAN;
+    if (!((type == REG_DWORD || bigEndian) && size == 4) && !(type == REG_QWORD && size == 8))
+        return false;
+    DWORD high = 0, low = 0;  // read most significant byte first
+    for (DWORD i = 0; i < size; ++i) {
+        high = high << 8 | low >> 24;
+        low = low << 8 | data[bigEndian ? i : size - 1 - i];
+    }
+    // Divided by ten in 32-bit steps: a 64-bit division would link the compiler's helper
+    // routines into the 32-bit player.
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        DWORD upper = (high % 10) << 16 | low >> 16;
+        DWORD lower = (upper % 10) << 16 | (low & 0xFFFF);
+        high /= 10;
+        low = (upper / 10) << 16 | lower / 10;
+        digits[sizeof digits - ++count] = static_cast<char>('0' + lower % 10);
+    } while (high != 0 || low != 0);
+    value.Assign({digits + sizeof digits - count, count});
+    return true;
 }
 
 }  // namespace
@@ -48,16 +75,19 @@ bool GetSetting(const char* application, const char* section, const char* key,
 
     BYTE buffer[SmallText::kCapacity];
     DWORD size = sizeof buffer;
-    status = RegQueryValueExA(settingsKey, key, nullptr, nullptr, buffer, &size);
+    DWORD type = REG_NONE;
+    status = RegQueryValueExA(settingsKey, key, nullptr, &type, buffer, &size);
     if (status == ERROR_SUCCESS) {
-        AssignRawText(buffer, size, value);
+        if (!AssignNumberText(type, buffer, size, value)) AssignRawText(buffer, size, value);
     } else if (status == ERROR_FILE_NOT_FOUND) {
         value.Assign(defaultText);
         status = ERROR_SUCCESS;
     } else if (status == ERROR_MORE_DATA) {
-        // Longer than a SmallText holds: read it whole, keep its beginning.
-        std::unique_ptr<BYTE[]> whole(new BYTE[size]);
-        status = RegQueryValueExA(settingsKey, key, nullptr, nullptr, whole.get(), &size);
+        // Longer than a SmallText holds: read it whole, keep its beginning. Without the
+        // memory for it, the value is unreadable.
+        std::unique_ptr<BYTE[]> whole(new (std::nothrow_t{}) BYTE[size]);
+        status = whole ? RegQueryValueExA(settingsKey, key, nullptr, nullptr, whole.get(), &size)
+                       : ERROR_NOT_ENOUGH_MEMORY;
         if (status == ERROR_SUCCESS) AssignRawText(whole.get(), size, value);
     }
     RegCloseKey(settingsKey);

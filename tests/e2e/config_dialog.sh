@@ -70,6 +70,11 @@ spans() {  # spans LEFT RIGHT ROW: columns LEFT and RIGHT drawn on, their outer 
 }
 ends_at_row() { not_face "$1" "$2" && is_face "$1" $(($2 + 1)); }
 darkest() { convert "$client" -crop "$1" +repage -colorspace Gray -format '%[fx:int(255*minima)]' info:; }
+# ink_span WxH+X+Y: the first and the last column in the region that are drawn on.
+ink_span() {
+    convert "$client" -crop "$1" -fuzz 10% -trim -format '%X %w' info: |
+        awk '{ printf "%d %d", $1, $1 + $2 - 1 }'
+}
 # banner_error WIDTH HEIGHT: how far the top of the client area is from the banner picture
 # scaled to WIDTH x HEIGHT (root mean square error, 0..1).
 banner_error() {
@@ -111,6 +116,12 @@ if open_dialog /c; then
     check "the label Slow is drawn at 181,120" [ "$(darkest 23x13+181+120)" -lt 128 ]
     check "the label Fast is drawn at 344,120" [ "$(darkest 20x13+344+120)" -lt 128 ]
     check "nothing between the labels" [ "$(region_colours "$client" 130x13+208+120)" = 1 ]
+    # The labels size themselves to their text in whatever font the system gives them: here
+    # "Fast" is wider than its 20-pixel box, so it is drawn whole only if the label grew to
+    # the left, its right edge staying at column 363.
+    read -r fast_left fast_right <<<"$(ink_span 56x14+310+119)"
+    check "the label Fast is drawn whole, ending by column 363 (ink at $fast_left..$fast_right)" \
+        [ "$fast_left" -lt 344 -a "$fast_right" -ge 360 -a "$fast_right" -le 363 ]
     # Moving and Reverse are checked, Stretch is not: look for dark pixels in each box.
     check "Moving is checked" [ "$(darkest 9x9+57+111)" -lt 64 ]
     check "Reverse is checked" [ "$(darkest 9x9+57+134)" -lt 64 ]

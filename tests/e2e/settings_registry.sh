@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The settings store in the real registry under Wine: a save leaves four REG_SZ texts that
-# `reg query` shows, and values planted with `reg add` (a REG_DWORD and an empty text among
-# them) read as the store's rules say.
+# `reg query` shows, and values planted with `reg add` (an empty text and numbers among
+# them) read as the store's rules say, a number as its decimal text.
 #
 # Environment (all optional):
 #   E2E_DISPLAY  X display number (default 42); an Xvfb is started on it if none runs
@@ -73,10 +73,23 @@ reg add "$OPTIONS" /v Speed /t REG_SZ /d 150.5 /f || planted=0
 if [ $planted -eq 1 ] && reg query "$OPTIONS"; then
     shows Moving REG_DWORD 0x1
     shows Stretch REG_SZ
-    win_tests "planted values read as the store's rules say" 'SettingsRegistryPlanted.*' \
+    win_tests "planted values read as the store's rules say" 'SettingsRegistryPlanted.ReadsWhatRegAddPlanted' \
         LUMENWEAVE_PLANTED_SETTINGS=1
 else
     fail "reg add could not plant the values"
+fi
+
+# Numbers, as a .reg file or a policy would store them, read as their decimal texts.
+planted=1
+reg add "$OPTIONS" /v Moving /t REG_DWORD /d 0 /f || planted=0
+reg add "$OPTIONS" /v Stretch /t REG_DWORD_BIG_ENDIAN /d 1 /f || planted=0
+reg add "$OPTIONS" /v Speed /t REG_DWORD /d 100 /f || planted=0
+if [ $planted -eq 1 ] && reg query "$OPTIONS"; then
+    shows Speed REG_DWORD 0x64
+    win_tests "planted numbers read as their decimal texts" 'SettingsRegistryPlanted.ReadsNumbersThatRegAddPlanted' \
+        LUMENWEAVE_PLANTED_NUMBERS=1
+else
+    fail "reg add could not plant the numbers"
 fi
 
 win_tests "raw values, password setting, cursor and saver flag" \

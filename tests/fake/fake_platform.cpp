@@ -21,7 +21,10 @@ namespace platform {
 void LoadDisplayWindow() {
     fake.window.loaded = true;
     ++fake.window.loadCount;
+    fake.window.runModeAtLoad = RunMode;
     frmDisplay_Load();
+    fake.window.captionAtLoad = fake.window.caption;
+    fake.window.saverFlagsAtLoad = fake.system.saverFlags;
 }
 void MaximiseDisplayWindow() { fake.window.maximised = true; }
 void ShowDisplayWindowModal() {
@@ -122,8 +125,9 @@ void ShowWarningMessage(const char* text, const char* title) {
     fake.window.pointerAtMessage = fake.window.displayPointer;
     fake.window.messages.push_back(std::string(title) + "|" + text);
 }
-void FailAndExit(const char* text, int exitCode) {
+void FailAndExit(WindowHandle owner, const char* text, int exitCode) {
     fake.system.fatalErrors.push_back(text);
+    fake.system.fatalErrorOwners.push_back(owner);
     throw FakeExit{exitCode};
 }
 void SeedRandomFromClock() { ++fake.window.seeds; }

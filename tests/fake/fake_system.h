@@ -45,4 +45,5 @@ struct FakeSystem {
     std::optional<std::string> failWriteOfKey;  // SaveSetting fails for this key
     std::vector<std::string> writes;            // "key=text" in order
     std::vector<std::string> fatalErrors;       // texts given to FailAndExit
+    std::vector<platform::WindowHandle> fatalErrorOwners;  // and their owner windows
 };

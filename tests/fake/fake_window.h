@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "common/run_state.h"
 
 struct PaintCall {
     bool onBuffer = false;
@@ -26,6 +27,10 @@ struct FakeWindow {
     int unloadCount = 0;
     platform::WindowHandle handle = 0x1234;
     std::string caption;
+    // What the window's Load saw and did, recorded as LoadDisplayWindow returns.
+    RunModeValue runModeAtLoad = RunModeValue::Idle;
+    std::string captionAtLoad;
+    std::vector<std::int32_t> saverFlagsAtLoad;
     platform::Pointer displayPointer = platform::Pointer::Default;
     platform::Pointer screenPointer = platform::Pointer::Default;
     std::vector<platform::Pointer> displayPointerHistory;

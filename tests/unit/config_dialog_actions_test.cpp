@@ -83,6 +83,7 @@ TEST_F(ConfigActionsTest, FailedWriteNamesTheOptionAndEndsTheProgram) {
         ASSERT_EQ(fake.system.fatalErrors.size(), 1u);
         EXPECT_NE(fake.system.fatalErrors[0].find(std::string("\"") + key + "\""),
                   std::string::npos) << fake.system.fatalErrors[0];
+        EXPECT_EQ(fake.system.fatalErrorOwners[0], fake.dialog.handle) << "modal to the dialog";
         EXPECT_FALSE(fake.dialog.unloaded);
         Writes expected;
         for (const char* written : {"Moving=1", "Stretch=0", "Reverse=1", "Speed=75"}) {

@@ -13,7 +13,13 @@ namespace {
 struct DispatchCase {
     const char* commandLine;
     const char* outcome;  // what Main did: config, password, preview, show, nothing
+    const char* atLoad;   // what the display window's Load saw and did, as AtLoad() puts it
 };
+
+// The run mode that Load saw, and the caption and saver-running flags that it set from it.
+constexpr const char* kNotLoaded = "";
+constexpr const char* kShowLoad = "run mode 1, caption \"Lumenweave ScreenSaver\", flags -1";
+constexpr const char* kPreviewLoad = "run mode 2, caption \"Preview\", flags";
 
 std::string Outcome() {
     if (fake.dialog.loaded) return "config";
@@ -22,6 +28,14 @@ std::string Outcome() {
     if (fake.window.shownModal && RunMode == RunModeValue::Saver) return "show";
     if (fake.window.loadCount > 0) return "failed-attach";
     return "nothing";
+}
+
+std::string AtLoad() {
+    if (fake.window.loadCount == 0) return kNotLoaded;
+    std::string seen = "run mode " + std::to_string(static_cast<int>(fake.window.runModeAtLoad)) +
+                       ", caption \"" + fake.window.captionAtLoad + "\", flags";
+    for (std::int32_t flag : fake.window.saverFlagsAtLoad) seen += " " + std::to_string(flag);
+    return seen;
 }
 
 class DispatchTest : public ::testing::TestWithParam<DispatchCase> {
@@ -36,26 +50,31 @@ TEST_P(DispatchTest, ChoosesTheHandOff) {
     fake.system.commandLine = GetParam().commandLine;
     Main();
     EXPECT_EQ(Outcome(), GetParam().outcome) << "command line \"" << GetParam().commandLine << "\"";
+    EXPECT_EQ(AtLoad(), GetParam().atLoad) << "command line \"" << GetParam().commandLine << "\"";
 }
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, DispatchTest, ::testing::Values(
-    DispatchCase{"", "config"},
-    DispatchCase{"    ", "config"},
-    DispatchCase{"/S", "show"},
-    DispatchCase{"  /s  ", "show"},
-    DispatchCase{"-s", "show"},
-    DispatchCase{"/s 99", "show"},
-    DispatchCase{"s", "nothing"},
-    DispatchCase{"/x", "nothing"},
-    DispatchCase{"/c:1234", "config"},
-    DispatchCase{"/a 1234", "password"},
-    DispatchCase{"/p 1234", "preview"},
-    DispatchCase{"/p:1234", "preview"},
-    DispatchCase{"/p1234", "preview"},
-    DispatchCase{"/p", "failed-attach"},
-    DispatchCase{"/p 0", "failed-attach"},
-    DispatchCase{"/p 99999999999", "failed-attach"},
-    DispatchCase{"/p 555", "failed-attach"}),
+    DispatchCase{"", "config", kNotLoaded},
+    DispatchCase{"    ", "config", kNotLoaded},
+    DispatchCase{"/S", "show", kShowLoad},
+    DispatchCase{"  /s  ", "show", kShowLoad},
+    DispatchCase{"\t/s", "show", kShowLoad},
+    DispatchCase{" \t/s\t ", "show", kShowLoad},
+    DispatchCase{"\t", "config", kNotLoaded},
+    DispatchCase{"\t/p 1234\t", "preview", kPreviewLoad},
+    DispatchCase{"-s", "show", kShowLoad},
+    DispatchCase{"/s 99", "show", kShowLoad},
+    DispatchCase{"s", "nothing", kNotLoaded},
+    DispatchCase{"/x", "nothing", kNotLoaded},
+    DispatchCase{"/c:1234", "config", kNotLoaded},
+    DispatchCase{"/a 1234", "password", kNotLoaded},
+    DispatchCase{"/p 1234", "preview", kPreviewLoad},
+    DispatchCase{"/p:1234", "preview", kPreviewLoad},
+    DispatchCase{"/p1234", "preview", kPreviewLoad},
+    DispatchCase{"/p", "failed-attach", kPreviewLoad},
+    DispatchCase{"/p 0", "failed-attach", kPreviewLoad},
+    DispatchCase{"/p 99999999999", "failed-attach", kPreviewLoad},
+    DispatchCase{"/p 555", "failed-attach", kPreviewLoad}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) {
         // A readable name made of the command line's letters and digits.
         std::string name = "n" + std::to_string(info.index) + "_";
@@ -100,7 +119,7 @@ TEST(Dispatch, RefusedChildStyleSkipsSetParent) {
     EXPECT_TRUE(fake.system.parents.empty());
 }
 
-TEST(Dispatch, RunModeIsSetBeforeTheDisplayWindowLoads) {
+TEST(Dispatch, RunModeAndWindowStateAfterTheHandOff) {
     ResetFake();
     fake.system.commandLine = "/s";
     Main();

@@ -80,7 +80,9 @@ TEST(SettingsRegistryPlanted, ReadsWhatRegAddPlanted) {
     if (!std::getenv("LUMENWEAVE_PLANTED_SETTINGS"))
         GTEST_SKIP() << "needs the values that tests/e2e/settings_registry.sh plants";
     std::int16_t flag = 5;
-    EXPECT_FALSE(ReadFlag("Moving", "1", flag)) << "a DWORD 1 is the text \"\\x01\"";
+    EXPECT_TRUE(ReadFlag("Moving", "0", flag)) << "a DWORD 1 is the text \"1\"";
+    EXPECT_EQ(flag, kTrue);
+    flag = 5;
     EXPECT_FALSE(ReadFlag("Stretch", "0", flag)) << "an empty text is no Boolean";
     EXPECT_EQ(flag, 5);
     EXPECT_TRUE(ReadFlag("Reverse", "0", flag));
@@ -89,12 +91,25 @@ TEST(SettingsRegistryPlanted, ReadsWhatRegAddPlanted) {
     EXPECT_TRUE(ReadSpeed(speed));
     EXPECT_EQ(speed, 150);
 
-    SaverSettings read{kTrue, kTrue, kTrue, 1};
+    SaverSettings read{kFalse, kTrue, kFalse, 1};
     ReadSettings(read);
-    EXPECT_EQ(read.Moving, kFalse);
+    EXPECT_EQ(read.Moving, kTrue);
     EXPECT_EQ(read.Stretch, kFalse);
     EXPECT_EQ(read.Reverse, kTrue);
     EXPECT_EQ(read.Speed, 150);
+}
+
+// Planted by the script after the values above: Moving as REG_DWORD 0, Stretch as
+// REG_DWORD_BIG_ENDIAN 1, Speed as REG_DWORD 100.
+TEST(SettingsRegistryPlanted, ReadsNumbersThatRegAddPlanted) {
+    if (!std::getenv("LUMENWEAVE_PLANTED_NUMBERS"))
+        GTEST_SKIP() << "needs the numbers that tests/e2e/settings_registry.sh plants";
+    SaverSettings read{kTrue, kFalse, kFalse, 1};
+    ReadSettings(read);
+    EXPECT_EQ(read.Moving, kFalse);
+    EXPECT_EQ(read.Stretch, kTrue);
+    EXPECT_EQ(read.Reverse, kTrue);
+    EXPECT_EQ(read.Speed, 100);
 }
 
 class SettingsRegistryRaw : public ::testing::Test {
@@ -114,15 +129,35 @@ TEST_F(SettingsRegistryRaw, AbsentKeyOrValueGivesTheDefault) {
 TEST_F(SettingsRegistryRaw, ToleratesOtherTypesAndMissingTerminators) {
     SetRaw("NoTerminator", REG_SZ, "80");
     SetRaw("Binary", REG_BINARY, std::string("7 5\0xyz", 7));
-    SetRaw("Dword", REG_DWORD, std::string("80\0\0", 4));
     SetRaw("Empty", REG_SZ, std::string("", 1));
     SetRaw("Long", REG_SZ, std::string(400, '9') + std::string("", 1));
     EXPECT_EQ(Get(kScratchApplication, "NoTerminator", "x"), "80");
     EXPECT_EQ(Get(kScratchApplication, "Binary", "x"), "7 5");
-    EXPECT_EQ(Get(kScratchApplication, "Dword", "x"), "80");
     EXPECT_EQ(Get(kScratchApplication, "Empty", "x"), "");
     EXPECT_EQ(Get(kScratchApplication, "Long", "x"),
               std::string(platform::SmallText::kCapacity, '9'));
+}
+
+// A number reads as its decimal text, whatever its width or byte order; a number type of the
+// wrong size is taken as text, like any other type.
+TEST_F(SettingsRegistryRaw, NumbersReadAsTheirDecimalTexts) {
+    const struct {
+        const char* name;
+        DWORD type;
+        std::string bytes;
+        const char* text;
+    } cases[] = {
+        {"DwordOne", REG_DWORD, std::string("\x01\0\0\0", 4), "1"},
+        {"DwordZero", REG_DWORD, std::string(4, '\0'), "0"},
+        {"DwordHundred", REG_DWORD, std::string("d\0\0\0", 4), "100"},
+        {"DwordAllOnes", REG_DWORD, std::string(4, '\xff'), "4294967295"},
+        {"BigEndian", REG_DWORD_BIG_ENDIAN, std::string("\0\0\0d", 4), "100"},
+        {"Qword", REG_QWORD, std::string("\x05\0\0\0\0\x01\0\0", 8), "1099511627781"},
+        {"QwordAllOnes", REG_QWORD, std::string(8, '\xff'), "18446744073709551615"},
+        {"ShortDword", REG_DWORD, std::string("75", 2), "75"},
+    };
+    for (const auto& c : cases) SetRaw(c.name, c.type, c.bytes);
+    for (const auto& c : cases) EXPECT_EQ(Get(kScratchApplication, c.name, "x"), c.text) << c.name;
 }
 
 }  // namespace
