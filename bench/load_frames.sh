@@ -23,13 +23,10 @@ template=$repo/build/win64/lumenweave.scr
 [ -x "$scrpack" ] && [ -f "$template" ] || { echo "$0: build the win64 preset first" >&2; exit 1; }
 mkdir -p "$work"
 
-# The program: the player's core and back end, without its process entry.
-sources=( "$repo"/{common,startup,settings,payload,display}/*.cpp )
-for f in "$repo"/platform/win32/*.cpp; do [ "$(basename "$f")" = entry.cpp ] || sources+=("$f"); done
-x86_64-w64-mingw32-g++ -std=c++20 -O2 -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX \
-    -I"$repo" bench/load_frames_main.cpp "${sources[@]}" -o "$work/load15.exe" -static \
-    -luser32 -lgdi32 -ladvapi32 -lshell32 -lole32 -loleaut32 -luuid -lpsapi
-cp "$work/load15.exe" "$work/load1024.exe"
+# The program (the player's core and back end, without its process entry) is built with
+# the win64 preset; a copy per saver, since each loads the saver named after itself.
+cp "$repo/build/win64/load_frames_bench.exe" "$work/load15.exe"
+cp "$repo/build/win64/load_frames_bench.exe" "$work/load1024.exe"
 
 # The savers: the reference-like one and 1024 frames of the same kind (made once).
 [ -f "$work/reference-like.scr" ] ||

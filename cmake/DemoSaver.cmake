@@ -4,16 +4,15 @@ find_program(LUMENWEAVE_HOST_CXX NAMES c++ g++ clang++ REQUIRED)
 find_program(LUMENWEAVE_CONVERT NAMES convert REQUIRED)
 
 set(HOST_SCRPACK ${CMAKE_BINARY_DIR}/host/scrpack)
-file(GLOB HOST_SCRPACK_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/scrpack/*.cpp)
-file(GLOB HOST_SCRPACK_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tools/scrpack/*.h)
+include(${CMAKE_SOURCE_DIR}/tools/scrpack/sources.cmake)
+set(HOST_SCRPACK_SOURCES ${SCRPACK_LIBRARY_SOURCES} ${SCRPACK_MAIN_SOURCE})
+file(GLOB HOST_SCRPACK_HEADERS CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/*.h ${CMAKE_SOURCE_DIR}/payload/*.h)
 add_custom_command(OUTPUT ${HOST_SCRPACK}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
     COMMAND ${LUMENWEAVE_HOST_CXX} -std=c++20 -O2 -I${CMAKE_SOURCE_DIR}
-        ${HOST_SCRPACK_SOURCES} ${CMAKE_SOURCE_DIR}/payload/payload_format.cpp
-        ${CMAKE_SOURCE_DIR}/payload/jpeg_frame_header.cpp -o ${HOST_SCRPACK}
+        ${HOST_SCRPACK_SOURCES} -o ${HOST_SCRPACK}
     DEPENDS ${HOST_SCRPACK_SOURCES} ${HOST_SCRPACK_HEADERS}
-        ${CMAKE_SOURCE_DIR}/payload/payload_format.cpp ${CMAKE_SOURCE_DIR}/payload/payload_format.h
-        ${CMAKE_SOURCE_DIR}/payload/jpeg_frame_header.cpp ${CMAKE_SOURCE_DIR}/payload/jpeg_frame_header.h
     COMMENT "Building scrpack for this machine"
     VERBATIM)
 # Built once, ahead of every step that runs it, so parallel steps never build it twice.

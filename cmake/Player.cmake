@@ -1,11 +1,20 @@
 # The player for Windows: the core with the Win32 back end, linked small, then checked and
 # padded to the fixed template size that savers append their payload to.
-set(LUMENWEAVE_TEMPLATE_SIZE 45056)
+# The size is defined once, beside the payload format that the loader reads past it; the
+# player's build checks that what is read here is what the code says.
+file(STRINGS ${CMAKE_SOURCE_DIR}/payload/payload_format.h TEMPLATE_SIZE_LINE
+    REGEX "kTemplateSize = [0-9]+")
+string(REGEX REPLACE ".*kTemplateSize = ([0-9]+).*" "\\1" LUMENWEAVE_TEMPLATE_SIZE
+    "${TEMPLATE_SIZE_LINE}")
+if(NOT LUMENWEAVE_TEMPLATE_SIZE MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "no kTemplateSize in payload/payload_format.h")
+endif()
 
 set(PLAYER_COMPILE_OPTIONS
     -Os -fno-exceptions -fno-rtti -fno-asynchronous-unwind-tables -fno-unwind-tables
     -fno-threadsafe-statics -ffunction-sections -fno-ident
-    -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX)
+    -DUNICODE -D_UNICODE -DWIN32_LEAN_AND_MEAN -DNOMINMAX
+    -DLUMENWEAVE_TEMPLATE_SIZE=${LUMENWEAVE_TEMPLATE_SIZE})
 set(PLAYER_LINK_OPTIONS
     -Wl,--gc-sections -static-libgcc -mwindows -nostartfiles -Wl,-e,${LUMENWEAVE_ENTRY_SYMBOL}
     -Wl,--no-insert-timestamp)
@@ -43,8 +52,21 @@ add_custom_command(TARGET constructor_probe POST_BUILD
         ${LUMENWEAVE_BINUTILS_PREFIX} ${LUMENWEAVE_MACHINE}
     VERBATIM)
 
+# The core and the back end without the process entry, for programs that drive them directly.
+set(BACKEND_SOURCES ${WIN32_SOURCES})
+list(FILTER BACKEND_SOURCES EXCLUDE REGEX "/entry\\.cpp$")
+
 add_subdirectory(tests/win)
 include(cmake/DemoSaver.cmake)
+
+# LoadFrames timed in-process by bench/load_frames.sh.
+add_executable(load_frames_bench ${CMAKE_SOURCE_DIR}/bench/load_frames_main.cpp
+    ${CORE_SOURCES} ${BACKEND_SOURCES})
+target_include_directories(load_frames_bench PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_options(load_frames_bench PRIVATE -O2)
+target_compile_definitions(load_frames_bench PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
+target_link_options(load_frames_bench PRIVATE -static)
+target_link_libraries(load_frames_bench PRIVATE user32 gdi32 advapi32 shell32 ole32 oleaut32 uuid psapi)
 
 # Test programs that drive the player from the Windows side.
 add_executable(preview_host ${CMAKE_SOURCE_DIR}/tests/e2e/host/preview_host.cpp)

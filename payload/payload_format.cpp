@@ -2,6 +2,10 @@
 
 namespace payload {
 
+#ifdef LUMENWEAVE_TEMPLATE_SIZE  // the size the build pads the player to
+static_assert(kTemplateSize == LUMENWEAVE_TEMPLATE_SIZE, "the build pads to another size");
+#endif
+
 std::int32_t ReadInt32(const std::uint8_t* bytes) {
     std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) |
                           static_cast<std::uint32_t>(bytes[1]) << 8 |

@@ -84,7 +84,6 @@ void LoadDisplayWindow();          // creates the window hidden; raises frmDispl
 void MaximiseDisplayWindow();
 void ShowDisplayWindowModal();     // returns once the window has unloaded
 void UnloadDisplayWindow();        // raises frmDisplay_Unload, then destroys the window
-bool DisplayWindowLoaded();
 WindowHandle DisplayWindowHandle();
 void SetDisplayCaption(const char* caption);
 void SetDisplayPointer(Pointer pointer);
@@ -127,10 +126,9 @@ float NextRandom();  // uniform in [0, 1)
 // True when a full-screen show of this player (the display window's class and `title`)
 // is already on screen.
 bool FindRunningShow(const char* title);
-std::int32_t GetWindowStyle(WindowHandle window);
-bool SetWindowStyle(WindowHandle window, std::int32_t style);  // false when the system refuses
 bool IsWindow(WindowHandle window);
-bool SetParentWindow(WindowHandle child, WindowHandle parent);
+// Makes `window` a child window inside `host`; false when the system refuses either step.
+bool MakeChildWindowOf(WindowHandle window, WindowHandle host);
 WindowHandle ForegroundWindow();
 // Runs the system's screen-saver password change; false when the service is missing.
 bool ChangeScreenSaverPassword(const char* provider, WindowHandle owner);
@@ -140,7 +138,6 @@ std::int32_t ShowCursorStep(bool show);  // moves the display count one step; re
 void SetScreenSaverRunningFlag(std::int32_t flag);
 // Reads the first four bytes of a value under HKEY_CURRENT_USER, whatever its type.
 struct RegistryValue4 {
-    bool keyOpened = false;
     bool valueRead = false;
     std::uint8_t bytes[4] = {};
 };

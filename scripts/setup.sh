@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
     cmake make g++ clang libclang-rt-14-dev git python3
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-    googletest libgtest-dev libbenchmark-dev
+    googletest libgtest-dev
     wine64 xvfb x11-utils xdotool imagemagick libjpeg-turbo-progs procps time bc
 )
 missing=()

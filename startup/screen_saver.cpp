@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::int32_t kChildStyle = 0x40000000;  // WS_CHILD
 constexpr int kFailedAttachStatus = 1;
 
 char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -55,9 +54,7 @@ bool AttachToPreview(const CommandLine& cmdLine, platform::WindowHandle window) 
     // Attaching to nothing would leave a stray top-level window on the desktop.
     if (hostWindow == 0 || !platform::IsWindow(hostWindow)) return false;
 
-    std::int32_t style = platform::GetWindowStyle(window);
-    if (!platform::SetWindowStyle(window, style | kChildStyle)) return false;
-    return platform::SetParentWindow(window, hostWindow);
+    return platform::MakeChildWindowOf(window, hostWindow);
 }
 
 int Main() {

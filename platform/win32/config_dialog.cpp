@@ -57,8 +57,9 @@ int CheckBoxId(platform::CheckBox box) {
     switch (box) {
         case platform::CheckBox::Moving: return IDC_MOVING;
         case platform::CheckBox::Stretch: return IDC_STRETCH;
-        default: return IDC_REVERSE;
+        case platform::CheckBox::Reverse: return IDC_REVERSE;
     }
+    return IDC_REVERSE;  // unreachable: every box is listed above
 }
 
 // A caption takes the size of its text in the font the system gave it, which need not be

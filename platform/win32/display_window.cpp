@@ -242,8 +242,6 @@ void UnloadDisplayWindow() {
     DestroyWindow(Display.window);
 }
 
-bool DisplayWindowLoaded() { return Display.window && !Display.unloading; }
-
 WindowHandle DisplayWindowHandle() { return reinterpret_cast<WindowHandle>(Display.window); }
 
 void SetDisplayCaption(const char* caption) { SetWindowTextA(Display.window, caption); }

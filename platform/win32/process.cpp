@@ -44,22 +44,15 @@ float NextRandom() {
     return static_cast<float>(RandomState >> 8) * (1.0f / 16777216.0f);
 }
 
-std::int32_t GetWindowStyle(WindowHandle window) {
-    return GetWindowLongA(reinterpret_cast<HWND>(window), GWL_STYLE);
-}
-
-bool SetWindowStyle(WindowHandle window, std::int32_t style) {
-    // A child cannot also be a pop-up; the system would treat the pair inconsistently.
-    if (style & WS_CHILD) style &= ~static_cast<std::int32_t>(WS_POPUP);
-    SetLastError(0);
-    LONG previous = SetWindowLongA(reinterpret_cast<HWND>(window), GWL_STYLE, style);
-    return previous != 0 || GetLastError() == 0;
-}
-
 bool IsWindow(WindowHandle window) { return ::IsWindow(reinterpret_cast<HWND>(window)); }
 
-bool SetParentWindow(WindowHandle child, WindowHandle parent) {
-    return SetParent(reinterpret_cast<HWND>(child), reinterpret_cast<HWND>(parent)) != nullptr;
+bool MakeChildWindowOf(WindowHandle window, WindowHandle host) {
+    HWND child = reinterpret_cast<HWND>(window);
+    // A child cannot also be a pop-up; the system would treat the pair inconsistently.
+    LONG style = (GetWindowLongW(child, GWL_STYLE) | WS_CHILD) & ~static_cast<LONG>(WS_POPUP);
+    SetLastError(0);
+    if (SetWindowLongW(child, GWL_STYLE, style) == 0 && GetLastError() != 0) return false;
+    return SetParent(child, reinterpret_cast<HWND>(host)) != nullptr;
 }
 
 WindowHandle ForegroundWindow() { return reinterpret_cast<WindowHandle>(GetForegroundWindow()); }

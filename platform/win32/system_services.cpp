@@ -19,7 +19,6 @@ RegistryValue4 ReadUserRegistryValue4(const char* subKey, const char* valueName)
     HKEY key;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
         return result;
-    result.keyOpened = true;
     // A value longer than four bytes fails for want of room, and counts as not read.
     DWORD size = sizeof result.bytes;
     result.valueRead =

@@ -10,8 +10,9 @@ int& BoxValue(platform::CheckBox box) {
     switch (box) {
         case platform::CheckBox::Moving: return fake.dialog.checkMoving;
         case platform::CheckBox::Stretch: return fake.dialog.checkStretch;
-        default: return fake.dialog.checkReverse;
+        case platform::CheckBox::Reverse: break;
     }
+    return fake.dialog.checkReverse;
 }
 
 void RaiseClick(platform::CheckBox box) {

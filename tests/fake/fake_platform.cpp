@@ -38,7 +38,6 @@ void UnloadDisplayWindow() {
     fake.window.loaded = false;
     ++fake.window.unloadCount;
 }
-bool DisplayWindowLoaded() { return fake.window.loaded; }
 WindowHandle DisplayWindowHandle() { return fake.window.handle; }
 void SetDisplayCaption(const char* caption) { fake.window.caption = caption; }
 void SetDisplayPointer(Pointer pointer) {

@@ -12,16 +12,10 @@ bool FindRunningShow(const char* title) {
     fake.system.findCalls.push_back(title);
     return fake.system.showRunning;
 }
-std::int32_t GetWindowStyle(WindowHandle window) { return fake.system.styles[window]; }
-bool SetWindowStyle(WindowHandle window, std::int32_t style) {
-    if (fake.system.refuseStyle) return false;
-    fake.system.styles[window] = style;
-    return true;
-}
 bool IsWindow(WindowHandle window) { return fake.system.windows.count(window) > 0; }
-bool SetParentWindow(WindowHandle child, WindowHandle parent) {
-    if (!IsWindow(parent)) return false;
-    fake.system.parents.emplace_back(child, parent);
+bool MakeChildWindowOf(WindowHandle window, WindowHandle host) {
+    if (fake.system.refuseChild || !IsWindow(host)) return false;
+    fake.system.parents.emplace_back(window, host);
     return true;
 }
 WindowHandle ForegroundWindow() { return fake.system.foreground; }
@@ -42,7 +36,6 @@ RegistryValue4 ReadUserRegistryValue4(const char* subKey, const char* valueName)
     RegistryValue4 result;
     auto key = fake.system.registry.find(subKey);
     if (key == fake.system.registry.end()) return result;
-    result.keyOpened = true;
     auto value = key->second.find(valueName);
     if (value == key->second.end() || value->second.size() > 4) return result;
     result.valueRead = true;

@@ -18,9 +18,9 @@ struct FakeSystem {
     bool showRunning = false;             // another full-screen show is on screen
     std::vector<std::string> findCalls;   // titles searched for
     std::set<platform::WindowHandle> windows{0x4321};  // windows that exist
-    std::map<platform::WindowHandle, std::int32_t> styles;
+    // Windows made children, with their hosts, in order.
     std::vector<std::pair<platform::WindowHandle, platform::WindowHandle>> parents;
-    bool refuseStyle = false;
+    bool refuseChild = false;
     platform::WindowHandle foreground = 0x777;
     bool passwordChangeAvailable = true;
     std::vector<std::pair<std::string, platform::WindowHandle>> passwordChanges;

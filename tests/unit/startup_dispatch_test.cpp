@@ -94,7 +94,6 @@ TEST(Dispatch, PreviewAttachesToTheHostReadFromPositionFour) {
         ASSERT_EQ(fake.system.parents.size(), 1u) << c.line;
         EXPECT_EQ(fake.system.parents[0].first, fake.window.handle);
         EXPECT_EQ(fake.system.parents[0].second, c.host) << c.line;
-        EXPECT_NE(fake.system.styles[fake.window.handle] & 0x40000000, 0) << "child style";
     }
 }
 
@@ -111,10 +110,11 @@ TEST(Dispatch, FailedAttachUnloadsTheWindowAndEndsWithAFailureStatus) {
     }
 }
 
-TEST(Dispatch, RefusedChildStyleSkipsSetParent) {
+TEST(Dispatch, ARefusedChildWindowIsAFailedAttach) {
     ResetFake();
     fake.system.commandLine = "/p 4321";
-    fake.system.refuseStyle = true;
+    fake.system.windows = {4321};
+    fake.system.refuseChild = true;
     EXPECT_NE(Main(), 0);
     EXPECT_TRUE(fake.system.parents.empty());
 }

@@ -16,8 +16,8 @@ protected:
     void SetUp() override {
         RunMode = RunModeValue::Saver;
         platform::LoadDisplayWindow();
-        ASSERT_TRUE(platform::DisplayWindowLoaded());
         window_ = reinterpret_cast<HWND>(platform::DisplayWindowHandle());
+        ASSERT_TRUE(IsWindow(window_));
     }
     void TearDown() override {
         platform::UnloadDisplayWindow();
@@ -41,20 +41,19 @@ TEST_F(DisplayClickTest, EachButtonEndsTheShowOnItsReleaseNotItsPress) {
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);
-        if (!platform::DisplayWindowLoaded()) SetUp();
+        if (!IsWindow(window_)) SetUp();
         Send(b.down);
-        EXPECT_TRUE(platform::DisplayWindowLoaded()) << "still showing after the press";
+        EXPECT_TRUE(IsWindow(window_)) << "still showing after the press";
         EXPECT_EQ(GetCapture(), window_) << "the press holds the mouse for its release";
         Send(b.up);
-        EXPECT_FALSE(platform::DisplayWindowLoaded()) << "ended by the release";
-        EXPECT_FALSE(IsWindow(window_));
+        EXPECT_FALSE(IsWindow(window_)) << "ended by the release";
     }
 }
 
 TEST_F(DisplayClickTest, AReleaseWithoutAPressOnTheShowEndsNothing) {
     // The press went elsewhere before the show began (the button that started it, say).
     Send(WM_LBUTTONUP);
-    EXPECT_TRUE(platform::DisplayWindowLoaded());
+    EXPECT_TRUE(IsWindow(window_));
 }
 
 // A double click is press, release, double-click press, release. When the first click does
@@ -62,9 +61,9 @@ TEST_F(DisplayClickTest, AReleaseWithoutAPressOnTheShowEndsNothing) {
 // at once and then again on its release: it asks once, on the release.
 TEST_F(DisplayClickTest, TheSecondPressOfADoubleClickEndsTheShowOnItsRelease) {
     Send(WM_RBUTTONDBLCLK);
-    EXPECT_TRUE(platform::DisplayWindowLoaded());
+    EXPECT_TRUE(IsWindow(window_));
     Send(WM_RBUTTONUP);
-    EXPECT_FALSE(platform::DisplayWindowLoaded());
+    EXPECT_FALSE(IsWindow(window_));
 }
 
 }  // namespace

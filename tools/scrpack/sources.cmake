@@ -1,0 +1,10 @@
+# The packer's sources, for its own targets and for the host build that packs the demo saver
+# and the fixtures of the Windows builds.
+set(SCRPACK_LIBRARY_SOURCES
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/commands.cpp
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/jpeg_facts.cpp
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/saver_layout.cpp
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/tool_files.cpp
+    ${CMAKE_SOURCE_DIR}/payload/payload_format.cpp
+    ${CMAKE_SOURCE_DIR}/payload/jpeg_frame_header.cpp)
+set(SCRPACK_MAIN_SOURCE ${CMAKE_SOURCE_DIR}/tools/scrpack/main.cpp)
