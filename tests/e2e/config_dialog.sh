@@ -2,11 +2,10 @@
 # The settings dialog under Wine: how it opens, what it looks like at 96 dpi, and what each
 # way of closing it leaves in the settings store.
 #
-# Environment (all optional): E2E_DISPLAY (default 43), WINEPREFIX (default
+# Environment (all optional): E2E_DISPLAY (as in lib.sh), WINEPREFIX (default
 # /tmp/wine-dialog), PLAYER (default: build the win64 preset and use its player).
 set -u
-E2E_DISPLAY=${E2E_DISPLAY:-43}
-export WINEPREFIX=${WINEPREFIX:-/tmp/wine-dialog}
+export WINEPREFIX=${WINEPREFIX:-/tmp/wine-dialog${E2E_DISPLAY:+-$E2E_DISPLAY}}
 source "$(dirname "$0")/lib.sh"
 
 if [ "$PLAYER" = "$E2E_ROOT/build/win64/lumenweave.scr" ]; then

@@ -7,8 +7,7 @@
 # left), and that nothing in its folder was written or deleted. Prints the table of cases
 # (name, expected, observed) to stderr.
 set -u
-E2E_DISPLAY=${E2E_DISPLAY:-44}
-export WINEPREFIX=${WINEPREFIX:-/tmp/wine-hardening}
+export WINEPREFIX=${WINEPREFIX:-/tmp/wine-hardening${E2E_DISPLAY:+-$E2E_DISPLAY}}
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 

@@ -2,15 +2,17 @@
 # display. Source this file; call e2e_begin first and e2e_end last.
 #
 # Environment (all optional):
-#   E2E_DISPLAY   X display number to use (default 40); an Xvfb is started on it if none runs
-#   WINEPREFIX    Wine prefix (default /tmp/lumenweave-e2e-$E2E_DISPLAY); made if missing
+#   E2E_DISPLAY   X display number to use; an Xvfb is started on it if none runs. Without it
+#                 the suite starts an Xvfb of its own on a display number that is free, so
+#                 runs side by side (even in separate chroots) never share a screen
+#   WINEPREFIX    Wine prefix (default /tmp/lumenweave-e2e, with -$E2E_DISPLAY when given);
+#                 made if missing
 #   PLAYER        the padded x86_64 player (default build/win64/lumenweave.scr)
 #   SCRPACK       the native packer (default build/native/scrpack)
 
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
-E2E_DISPLAY=${E2E_DISPLAY:-40}
-export DISPLAY=:$E2E_DISPLAY
-export WINEPREFIX=${WINEPREFIX:-/tmp/lumenweave-e2e-$E2E_DISPLAY}
+E2E_DISPLAY=${E2E_DISPLAY:-}
+export WINEPREFIX=${WINEPREFIX:-/tmp/lumenweave-e2e${E2E_DISPLAY:+-$E2E_DISPLAY}}
 export WINEDEBUG=-all
 # Wine maps file names beyond ASCII through the locale: without one (a bare machine's
 # services run with none) it cannot open them. C.UTF-8 is always there on Debian.
@@ -38,10 +40,19 @@ check() {  # check NAME COMMAND...: passes when the command succeeds
 }
 
 e2e_begin() {
-    if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-        Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    if [ -z "$E2E_DISPLAY" ]; then
+        # Xvfb writes the number it took once it accepts connections.
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_WORK/display" >/dev/null 2>&1 &
         E2E_XVFB_PID=$!
-        for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+        for _ in $(seq 100); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
+        export DISPLAY=:$(head -n 1 "$E2E_WORK/display")
+    else
+        export DISPLAY=:$E2E_DISPLAY
+        if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
+            Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+            E2E_XVFB_PID=$!
+            for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
+        fi
     fi
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         log "making the Wine prefix $WINEPREFIX"

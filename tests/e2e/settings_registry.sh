@@ -4,13 +4,12 @@
 # them) read as the store's rules say, a number as its decimal text.
 #
 # Environment (all optional):
-#   E2E_DISPLAY  X display number (default 42); an Xvfb is started on it if none runs
+#   E2E_DISPLAY  X display number (as in lib.sh)
 #   WINEPREFIX   Wine prefix (default /tmp/wine-settings); made if missing
 #   WIN_TESTS    the win64 GoogleTest program (default build/win64/tests/win/win_tests.exe)
 set -u
 
-E2E_DISPLAY=${E2E_DISPLAY:-42}
-export WINEPREFIX=${WINEPREFIX:-/tmp/wine-settings}
+export WINEPREFIX=${WINEPREFIX:-/tmp/wine-settings${E2E_DISPLAY:+-$E2E_DISPLAY}}
 source "$(dirname "$0")/lib.sh"
 WIN_TESTS=${WIN_TESTS:-$E2E_ROOT/build/win64/tests/win/win_tests.exe}
 OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
