@@ -15,12 +15,12 @@ namespace {
 // client area to the screen, so a preview shrinks it and a full-screen window keeps it.
 void Measure(float pixels, float screenTwips, float twipsPerPixel, std::int32_t client,
              std::int32_t& size) {
-    RoundToInt32(double(pixels) / (double(screenTwips) / double(twipsPerPixel)) * client, size);
+    (void)RoundToInt32(double(pixels) / (double(screenTwips) / double(twipsPerPixel)) * client, size);
 }
 
 // A value scaled by the ratio num / den, quotient first, as both stretch steps do.
 void Rescale(std::int32_t& value, std::int32_t num, std::int32_t den, std::int32_t by) {
-    RoundToInt32(double(num) / den * by, value);
+    (void)RoundToInt32(double(num) / den * by, value);
 }
 
 }  // namespace
@@ -34,8 +34,8 @@ void frmDisplay_Resize() {
     g.CurrentFrame = 1;
     const float clientW = platform::DisplayClientWidth();
     const float clientH = platform::DisplayClientHeight();
-    RoundToInt32(clientW, g.ClientW);
-    RoundToInt32(clientH, g.ClientH);
+    (void)RoundToInt32(clientW, g.ClientW);
+    (void)RoundToInt32(clientH, g.ClientH);
 
     // Without frame 1 there is nothing to measure; a zero size keeps the window black. A
     // FrameCount past 1024 leaves an earlier load's pictures in place: they are not frames.
@@ -65,11 +65,11 @@ void frmDisplay_Resize() {
     const double roomX = double(g.ClientW) - g.FrameW;
     const double roomY = double(g.ClientH) - g.FrameH;
     if (s.Moving) {
-        RoundToInt16(roomX * platform::NextRandom(), g.PosX);
-        RoundToInt16(roomY * platform::NextRandom(), g.PosY);
+        (void)RoundToInt16(roomX * platform::NextRandom(), g.PosX);
+        (void)RoundToInt16(roomY * platform::NextRandom(), g.PosY);
     } else {
-        RoundToInt16(roomX / 2, g.PosX);
-        RoundToInt16(roomY / 2, g.PosY);
+        (void)RoundToInt16(roomX / 2, g.PosX);
+        (void)RoundToInt16(roomY / 2, g.PosY);
     }
     g.PrevX = g.PosX;
     g.PrevY = g.PosY;

@@ -12,17 +12,17 @@ std::int16_t MinInt(std::int16_t a, std::int16_t b) { return a < b ? a : b; }
 std::int16_t MaxInt(std::int16_t a, std::int16_t b) { return a > b ? a : b; }
 
 // A sign flip that cannot overflow: -32768 keeps its value, as a skipped step would.
-void Turn(std::int16_t& step) { Narrow16(-step, step); }
+void Turn(std::int16_t& step) { (void)Narrow16(-step, step); }
 
 // The moving frame: the union of where it was and where it goes is composed off screen and
 // copied to the window in one block, one pixel wider on every side, so the strip it leaves
 // turns black in the same copy that draws it.
 void DrawMoving(DisplayGeometry& g, const platform::Picture* picture) {
     std::int16_t prevRight = 0, posRight = 0, prevBottom = 0, posBottom = 0;
-    CheckedAdd16(g.PrevX, g.FrameW, prevRight);
-    CheckedAdd16(g.PosX, g.FrameW, posRight);
-    CheckedAdd16(g.PrevY, g.FrameH, prevBottom);
-    CheckedAdd16(g.PosY, g.FrameH, posBottom);
+    (void)CheckedAdd16(g.PrevX, g.FrameW, prevRight);
+    (void)CheckedAdd16(g.PosX, g.FrameW, posRight);
+    (void)CheckedAdd16(g.PrevY, g.FrameH, prevBottom);
+    (void)CheckedAdd16(g.PosY, g.FrameH, posBottom);
     const std::int16_t unionLeft = MinInt(g.PrevX, g.PosX);
     const std::int16_t unionRight = MaxInt(prevRight, posRight);
     const std::int16_t unionTop = MinInt(g.PrevY, g.PosY);
@@ -46,15 +46,15 @@ void DrawMoving(DisplayGeometry& g, const platform::Picture* picture) {
 
     g.PrevX = g.PosX;
     g.PrevY = g.PosY;
-    CheckedAdd16(g.PosX, g.StepX, g.PosX);
-    CheckedAdd16(g.PosY, g.StepY, g.PosY);
+    (void)CheckedAdd16(g.PosX, g.StepX, g.PosX);
+    (void)CheckedAdd16(g.PosY, g.StepY, g.PosY);
 
     // Right is strict and bottom is not: a frame landing exactly on the right limit is
     // drawn there twice, on the bottom limit once.
     const std::int32_t limitX = g.ClientW - g.FrameW;
     const std::int32_t limitY = g.ClientH - g.FrameH;
     if (g.PosX > limitX) {
-        Narrow16(limitX, g.PosX);
+        (void)Narrow16(limitX, g.PosX);
         Turn(g.StepX);
     }
     if (g.PosX < 0) {
@@ -62,7 +62,7 @@ void DrawMoving(DisplayGeometry& g, const platform::Picture* picture) {
         Turn(g.StepX);
     }
     if (g.PosY >= limitY) {
-        Narrow16(limitY, g.PosY);
+        (void)Narrow16(limitY, g.PosY);
         Turn(g.StepY);
     }
     if (g.PosY < 0) {
@@ -89,7 +89,7 @@ void tmrDisplay_Timer() {
     // The first and the last frame rest for HoldTicks extra ticks. At 32767 the count
     // cannot grow, and the rest then lasts as long as HoldTicks allows.
     if (table.HoldTicks > 0 && (g.CurrentFrame == 1 || g.CurrentFrame == count)) {
-        CheckedAdd16(g.HoldCount, 1, g.HoldCount);
+        (void)CheckedAdd16(g.HoldCount, 1, g.HoldCount);
         if (g.HoldCount <= table.HoldTicks) return;
         g.HoldCount = 0;
     }
