@@ -1,6 +1,5 @@
 // frmConfig on Win32: a dialog built from the resource template, its controls placed in
-// pixels, and a dialog procedure that turns the controls' messages into the handlers of
-// settings/frm_config.
+// pixels, and a dialog procedure that turns the controls' messages into the core's handlers.
 #include <windows.h>
 
 #include "platform/win32/screen_dpi.h"
@@ -41,17 +40,22 @@ constexpr Placement kLayout[] = {
     {IDCANCEL, 300, 195, 78, 23},
 };
 
-HWND Dialog = nullptr;
-int Dpi = 96;
-HCURSOR HandCursor = nullptr;
-platform::Pointer BannerPointer = platform::Pointer::Default;
-platform::Picture* Banner = nullptr;
+// Everything the dialog holds, made fresh each time it is created.
+struct ConfigDialogState {
+    HWND dialog = nullptr;
+    int dpi = 96;
+    HCURSOR handCursor = nullptr;
+    platform::Pointer bannerPointer = platform::Pointer::Default;
+    platform::Picture* banner = nullptr;
+};
+
+ConfigDialogState Config;
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
-int Scaled(int pixels) { return MulDiv(pixels, Dpi, 96); }
+int Scaled(int pixels) { return MulDiv(pixels, Config.dpi, 96); }
 
-HWND Control(int id) { return GetDlgItem(Dialog, id); }
+HWND Control(int id) { return GetDlgItem(Config.dialog, id); }
 
 int CheckBoxId(platform::CheckBox box) {
     switch (box) {
@@ -77,13 +81,13 @@ void FitCaption(int id, bool keepRightEdge) {
     ReleaseDC(caption, dc);
     RECT box;
     GetWindowRect(caption, &box);
-    MapWindowPoints(nullptr, Dialog, reinterpret_cast<POINT*>(&box), 2);
+    MapWindowPoints(nullptr, Config.dialog, reinterpret_cast<POINT*>(&box), 2);
     SetWindowPos(caption, nullptr, keepRightEdge ? box.right - size.cx : box.left, box.top, size.cx,
                  size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void PlaceControls() {
-    Dpi = ScreenDpi(LOGPIXELSY);
+    Config.dpi = ScreenDpi(LOGPIXELSY);
     for (const Placement& place : kLayout) {
         SetWindowPos(Control(place.id), nullptr, Scaled(place.left), Scaled(place.top),
                      Scaled(place.width), Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -91,9 +95,9 @@ void PlaceControls() {
     FitCaption(IDC_SLOW, false);
     FitCaption(IDC_FAST, true);
     RECT frame = {0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(Dialog, GWL_EXSTYLE)));
-    SetWindowPos(Dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Config.dialog, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(Config.dialog, GWL_EXSTYLE)));
+    SetWindowPos(Config.dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -107,9 +111,9 @@ platform::Picture* LoadBanner() {
 }
 
 void DrawBanner(HDC target, const RECT& area) {
-    if (!Banner) return;
+    if (!Config.banner) return;
     HDC scratch = CreateCompatibleDC(target);
-    StretchPicture(target, area, scratch, Banner);
+    StretchPicture(target, area, scratch, Config.banner);
     DeleteDC(scratch);
 }
 
@@ -121,14 +125,15 @@ void DrawRule(HDC target) {
 }
 
 BOOL OnInitDialog(HWND dialog) {
-    Dialog = dialog;
+    Config = ConfigDialogState{};
+    Config.dialog = dialog;
     PlaceControls();
     HANDLE icon = LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0, 0, LR_SHARED);
     SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SetScrollRange(Control(IDC_SPEED), SB_CTL, kSlowest, kFastest, FALSE);
     SetScrollPos(Control(IDC_SPEED), SB_CTL, kSlowest, FALSE);
-    Banner = LoadBanner();
+    Config.banner = LoadBanner();
     frmConfig_Load();
     SetFocus(Control(IDOK));
     return FALSE;  // focus is set
@@ -166,13 +171,13 @@ void OnHorizontalScroll(int request, int thumbPosition) {
 // While the banner's shell call runs, the hourglass shows over the whole dialog.
 bool OnSetCursor(HWND under) {
     if (!ShowScreenPointer()) {
-        if (under != Control(IDC_TITLE) || BannerPointer == platform::Pointer::Default) return false;
-        HCURSOR cursor = BannerPointer == platform::Pointer::Custom ? HandCursor
-                                                                   : CursorFor(BannerPointer);
+        if (under != Control(IDC_TITLE) || Config.bannerPointer == platform::Pointer::Default) return false;
+        HCURSOR cursor = Config.bannerPointer == platform::Pointer::Custom ? Config.handCursor
+                                                                   : CursorFor(Config.bannerPointer);
         if (!cursor) return false;
         SetCursor(cursor);
     }
-    SetWindowLongPtrW(Dialog, DWLP_MSGRESULT, TRUE);
+    SetWindowLongPtrW(Config.dialog, DWLP_MSGRESULT, TRUE);
     return true;
 }
 
@@ -185,39 +190,37 @@ INT_PTR OnControlColour(HDC dc, HWND control) {
     return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
 }
 
+BOOL OnDrawItem(const DRAWITEMSTRUCT& item) {
+    if (item.CtlID != IDC_TITLE) return FALSE;
+    DrawBanner(item.hDC, item.rcItem);
+    return TRUE;
+}
+
+void OnPaint(HWND dialog) {
+    PAINTSTRUCT paint;
+    DrawRule(BeginPaint(dialog, &paint));
+    EndPaint(dialog, &paint);
+}
+
+void OnDestroy() {
+    platform::ReleasePicture(Config.banner);
+    Config.banner = nullptr;
+}
+
 INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_INITDIALOG:
-            return OnInitDialog(dialog);
-        case WM_COMMAND:
-            OnCommand(LOWORD(wParam), HIWORD(wParam));
-            return TRUE;
+        case WM_INITDIALOG: return OnInitDialog(dialog);
+        case WM_COMMAND: OnCommand(LOWORD(wParam), HIWORD(wParam)); return TRUE;
         case WM_HSCROLL:
             OnHorizontalScroll(LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
             return TRUE;
-        case WM_CLOSE:  // the close box: no handler, nothing written
-            platform::UnloadConfigDialog();
-            return TRUE;
-        case WM_SETCURSOR:
-            return OnSetCursor(reinterpret_cast<HWND>(wParam));
+        case WM_CLOSE: platform::UnloadConfigDialog(); return TRUE;  // nothing written
+        case WM_SETCURSOR: return OnSetCursor(reinterpret_cast<HWND>(wParam));
         case WM_CTLCOLORSTATIC:
             return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
-        case WM_DRAWITEM: {
-            const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->CtlID != IDC_TITLE) return FALSE;
-            DrawBanner(item->hDC, item->rcItem);
-            return TRUE;
-        }
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            DrawRule(BeginPaint(dialog, &paint));
-            EndPaint(dialog, &paint);
-            return TRUE;
-        }
-        case WM_DESTROY:
-            platform::ReleasePicture(Banner);
-            Banner = nullptr;
-            return FALSE;
+        case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
+        case WM_PAINT: OnPaint(dialog); return TRUE;
+        case WM_DESTROY: OnDestroy(); return FALSE;
     }
     return FALSE;
 }
@@ -233,16 +236,16 @@ void ShowConfigDialogModal() {
                                  Instance(), nullptr);
     DialogBoxParamW(Instance(), MAKEINTRESOURCEW(IDD_CONFIG), owner, ConfigDialogProc, 0);
     if (owner) DestroyWindow(owner);
-    Dialog = nullptr;
+    Config.dialog = nullptr;
 }
 
-void UnloadConfigDialog() { EndDialog(Dialog, 0); }
+void UnloadConfigDialog() { EndDialog(Config.dialog, 0); }
 
-WindowHandle ConfigWindowHandle() { return reinterpret_cast<WindowHandle>(Dialog); }
+WindowHandle ConfigWindowHandle() { return reinterpret_cast<WindowHandle>(Config.dialog); }
 
 void SetCheckBoxValue(CheckBox box, int value) {
     if (CheckBoxValue(box) == value) return;
-    CheckDlgButton(Dialog, CheckBoxId(box), value ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(Config.dialog, CheckBoxId(box), value ? BST_CHECKED : BST_UNCHECKED);
     switch (box) {
         case CheckBox::Moving: chkMoving_Click(); break;
         case CheckBox::Stretch: chkStretch_Click(); break;
@@ -251,7 +254,7 @@ void SetCheckBoxValue(CheckBox box, int value) {
 }
 
 int CheckBoxValue(CheckBox box) {
-    return IsDlgButtonChecked(Dialog, CheckBoxId(box)) == BST_CHECKED ? 1 : 0;
+    return IsDlgButtonChecked(Config.dialog, CheckBoxId(box)) == BST_CHECKED ? 1 : 0;
 }
 
 void SetSpeedScrollValue(int value) {
@@ -264,10 +267,10 @@ void SetSpeedScrollValue(int value) {
 int SpeedScrollValue() { return GetScrollPos(Control(IDC_SPEED), SB_CTL); }
 
 bool LoadBannerHandCursor() {
-    HandCursor = LoadCursorW(Instance(), MAKEINTRESOURCEW(IDC_BANNER_HAND));
-    return HandCursor != nullptr;
+    Config.handCursor = LoadCursorW(Instance(), MAKEINTRESOURCEW(IDC_BANNER_HAND));
+    return Config.handCursor != nullptr;
 }
 
-void SetBannerPointer(Pointer pointer) { BannerPointer = pointer; }
+void SetBannerPointer(Pointer pointer) { Config.bannerPointer = pointer; }
 
 }  // namespace platform
