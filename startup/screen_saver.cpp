@@ -3,8 +3,6 @@
 #include "startup/number_rules.h"
 #include "startup/run_state.h"
 
-RunModeValue RunMode = RunModeValue::Idle;
-
 namespace {
 
 constexpr std::int32_t kChildStyle = 0x40000000;  // WS_CHILD
