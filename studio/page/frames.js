@@ -59,7 +59,10 @@ class FrameList {
         if (result.frame) this.frames.push(result.frame);
         else this.refused.push({ name: item.name, reason: result.reason });
         progress(i + 1, items.length);
-        if (i % 8 === 7) await new Promise((r) => setTimeout(r, 0));
+        if (i % 16 === 15) {
+          this.onChange();  // the frames so far show while the rest come in
+          await new Promise((r) => setTimeout(r, 0));
+        }
       }
     } finally {
       this.busy = false;

@@ -126,55 +126,71 @@ class Studio {
     this.replayIfPlaying();
   }
 
+  // One item per frame, made once and then only reordered and renumbered, so a list of a
+  // thousand frames follows a move at once.
+  frameItem(f) {
+    const item = document.createElement('li');
+    item.tabIndex = 0;
+    item.draggable = true;
+    item.dataset.id = f.id;
+    const thumb = document.createElement('canvas');
+    thumb.width = kThumbWidth;
+    thumb.height = kThumbHeight;
+    if (f.thumb) thumb.getContext('2d').drawImage(f.thumb, 0, 0);
+    const index = document.createElement('div');
+    index.className = 'index';
+    const name = document.createElement('div');
+    name.className = 'name';
+    name.title = f.name;
+    name.textContent = f.name;
+    const size = document.createElement('div');
+    size.textContent = f.width + ' x ' + f.height + ', ' + f.coding;
+    item.append(thumb, index, name, size);
+    if (!f.decodable) {
+      const warn = document.createElement('div');
+      warn.className = 'undecodable';
+      warn.textContent = 'this browser cannot show it';
+      item.appendChild(warn);
+    }
+    const buttons = document.createElement('div');
+    const at = () => Number(item.dataset.index);
+    for (const [label, title, act] of [['\u25C0', 'Move earlier', () => this.list.move(at(), at() - 1)],
+                                       ['\u25B6', 'Move later', () => this.list.move(at(), at() + 1)],
+                                       ['\u2715', 'Remove', () => this.list.remove(at())]]) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.textContent = label;
+      b.title = title;
+      b.addEventListener('click', act);
+      buttons.appendChild(b);
+    }
+    item.appendChild(buttons);
+    return item;
+  }
+
   renderFrames() {
     const list = $('frame-list');
-    const focused = document.activeElement && document.activeElement.dataset
-      ? Number(document.activeElement.dataset.id) : 0;
-    list.textContent = '';
+    const focused = document.activeElement;
+    const items = this.items || (this.items = new Map());
+    const present = new Set();
     this.list.frames.forEach((f, i) => {
-      const item = document.createElement('li');
-      item.tabIndex = 0;
-      item.draggable = true;
-      item.dataset.id = f.id;
-      item.dataset.index = i;
-      item.setAttribute('aria-label', 'Frame ' + (i + 1) + ': ' + f.name);
-      const thumb = document.createElement('canvas');
-      thumb.width = kThumbWidth;
-      thumb.height = kThumbHeight;
-      if (f.thumb) thumb.getContext('2d').drawImage(f.thumb, 0, 0);
-      item.appendChild(thumb);
-      const index = document.createElement('div');
-      index.className = 'index';
-      index.textContent = String(i + 1);
-      const name = document.createElement('div');
-      name.className = 'name';
-      name.title = f.name;
-      name.textContent = f.name;
-      const size = document.createElement('div');
-      size.textContent = f.width + ' x ' + f.height + ', ' + f.coding;
-      item.append(index, name, size);
-      if (!f.decodable) {
-        const warn = document.createElement('div');
-        warn.className = 'undecodable';
-        warn.textContent = 'this browser cannot show it';
-        item.appendChild(warn);
+      let item = items.get(f.id);
+      if (!item) items.set(f.id, item = this.frameItem(f));
+      present.add(f.id);
+      if (item.dataset.index !== String(i)) {
+        item.dataset.index = i;
+        item.querySelector('.index').textContent = String(i + 1);
+        item.setAttribute('aria-label', 'Frame ' + (i + 1) + ': ' + f.name);
       }
-      const buttons = document.createElement('div');
-      for (const [label, title, act] of [['\u25C0', 'Move earlier', () => this.list.move(i, i - 1)],
-                                         ['\u25B6', 'Move later', () => this.list.move(i, i + 1)],
-                                         ['\u2715', 'Remove', () => this.list.remove(i)]]) {
-        const b = document.createElement('button');
-        b.type = 'button';
-        b.textContent = label;
-        b.title = title;
-        b.setAttribute('aria-label', title + ': frame ' + (i + 1));
-        b.addEventListener('click', act);
-        buttons.appendChild(b);
-      }
-      item.appendChild(buttons);
-      list.appendChild(item);
-      if (f.id === focused) item.focus();
+      if (list.children[i] !== item) list.insertBefore(item, list.children[i] || null);
     });
+    for (const [id, item] of items) {
+      if (!present.has(id)) {
+        item.remove();
+        items.delete(id);
+      }
+    }
+    if (focused && focused.isConnected && focused !== document.activeElement) focused.focus();
   }
 
   // Drag to reorder; Alt+arrow moves the focused frame, Delete removes it.
@@ -189,7 +205,11 @@ class Studio {
       e.dataTransfer.effectAllowed = 'move';
       e.dataTransfer.setData('text/plain', item.dataset.id);
     });
-    list.addEventListener('dragend', () => { dragged = -1; });
+    list.addEventListener('dragend', (e) => {
+      dragged = -1;
+      const item = e.target.closest('li');
+      if (item) item.classList.remove('dragging');
+    });
     list.addEventListener('dragover', (e) => { if (dragged >= 0) e.preventDefault(); });
     list.addEventListener('drop', (e) => {
       const item = e.target.closest('li');
@@ -252,7 +272,7 @@ class Studio {
   }
 
   replayIfPlaying() {
-    if (this.preview.playing) this.play();
+    if (this.preview.playing && !this.list.busy) this.play();
   }
 
   downloadSaver() {
@@ -321,6 +341,10 @@ class Studio {
   // The opened saver's frames and options become the work, checked like any added file.
   async editOpened() {
     if (!this.opened) return;
+    if (this.list.busy) {
+      notice('Still adding files; try again when it is done.');
+      return;
+    }
     const { bytes, description } = this.opened;
     this.preview.stop();
     this.showPlaying();

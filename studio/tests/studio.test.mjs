@@ -48,20 +48,19 @@ test('frames come in through the file input; a text file and a cut JPEG are refu
   assert.match(refused[1], /^cut\.jpg: not a JPEG the player can show: .*cut short/);
 });
 
-// Plays with the timer stopped, so each tick is the test's; returns a reader of the canvas.
+// Plays with the page's timer held, so each tick is the test's; returns the timer's interval.
 async function playByHand(settings, screen) {
+  await page.evaluate(() => {
+    const backEnd = window.studio.preview.backEnd;
+    backEnd.setTimer = (ms, enabled) => { backEnd.interval = enabled ? ms : 0; };
+  });
   await setChecked(page, 'set-moving', settings.moving);
   await setChecked(page, 'set-stretch', settings.stretch);
   await setChecked(page, 'set-reverse', settings.reverse);
   await page.select('#screen', screen);
   await page.click('#play');
   await page.waitForFunction(() => window.studio.preview.playing, { timeout: 20000 });
-  return page.evaluate(() => {
-    const backEnd = window.studio.preview.backEnd;
-    const interval = backEnd.interval;
-    clearInterval(backEnd.timer);
-    return interval;
-  });
+  return page.evaluate(() => window.studio.preview.backEnd.interval);
 }
 
 async function tick() { await page.evaluate(() => window.studio.core.tick()); }
@@ -84,12 +83,14 @@ async function assertFrameAt(box, colour, label) {
   }
 }
 
+// The credit line: white text in its place at 1024 x 768, none anywhere in the preview.
+const creditShown = [800, 730, 214, 28], creditNowhere = [0, 0, 152, 112];
 // Places worked out by the layout's own rules for frames of 187 x 199 pixels.
 const layouts = [
-  { name: '1024 x 768, centred', screen: '1024x768', stretch: false, box: [418, 284, 187, 199], credit: true },
-  { name: '1024 x 768 with Stretch: the height filled', screen: '1024x768', stretch: true, box: [151, 0, 722, 768], credit: true },
-  { name: 'the 152 x 112 preview', screen: 'preview', stretch: false, box: [62, 42, 28, 29], credit: false },
-  { name: 'the preview with Stretch', screen: 'preview', stretch: true, box: [22, 0, 108, 112], credit: false },
+  { name: '1024 x 768, centred', screen: '1024x768', stretch: false, box: [418, 284, 187, 199], credit: creditShown },
+  { name: '1024 x 768 with Stretch: the height filled', screen: '1024x768', stretch: true, box: [151, 0, 722, 768], credit: creditShown },
+  { name: 'the 152 x 112 preview', screen: 'preview', stretch: false, box: [62, 42, 28, 29], credit: creditNowhere },
+  { name: 'the preview with Stretch', screen: 'preview', stretch: true, box: [22, 0, 108, 112], credit: creditNowhere },
 ];
 
 for (const layout of layouts) {
@@ -100,12 +101,12 @@ for (const layout of layouts) {
       await tick();
       await assertFrameAt(layout.box, colours[frame], `tick drawing frame ${frame + 1}`);
     }
-    const credit = await page.evaluate(() => {
-      const data = document.getElementById('display').getContext('2d').getImageData(800, 730, 214, 28).data;
+    const white = await page.evaluate((region) => {
+      const data = document.getElementById('display').getContext('2d').getImageData(...region).data;
       for (let i = 0; i < data.length; i += 4) if (data[i] > 200 && data[i + 1] > 200 && data[i + 2] > 200) return true;
       return false;
-    });
-    if (layout.screen !== 'preview') assert.equal(credit, layout.credit, 'the credit line at 800, 730');
+    }, layout.credit);
+    assert.equal(white, layout.credit === creditShown, 'white credit text in ' + layout.credit);
   });
 }
 
@@ -130,6 +131,21 @@ test('preview with Moving and Reverse: the frame moves each tick and the sequenc
   assert.deepEqual(seen.map(frameOf), [1, 2, 3, 2, 1]);
   assert.notDeepEqual(seen[0].slice(0, 2), seen[4].slice(0, 2), 'the frame has moved');
   await page.click('#stop');
+});
+
+test('the page\'s own timer runs the ticks at the player\'s interval', async () => {
+  await page.evaluate(() => { delete window.studio.preview.backEnd.setTimer; });  // the class's own
+  await setChecked(page, 'set-moving', false);
+  await page.$eval('#set-speed', (e) => { e.value = '150'; e.dispatchEvent(new Event('change')); });
+  await page.click('#play');
+  await page.waitForFunction(() => window.studio.preview.playing);
+  assert.equal(await page.evaluate(() => window.studio.preview.backEnd.interval), 33);  // Speed 150
+  await page.waitForFunction(() => {
+    const d = document.getElementById('display').getContext('2d').getImageData(500, 380, 1, 1).data;
+    return d[0] + d[1] + d[2] > 100;
+  }, { timeout: 5000 });
+  await page.click('#stop');
+  assert.equal(await page.evaluate(() => window.studio.preview.backEnd.timer), null);
 });
 
 function scrpackRun(args, cwd) {
