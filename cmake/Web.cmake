@@ -31,7 +31,7 @@ set(CANVAS_LIBRARY ${CMAKE_SOURCE_DIR}/platform/wasm/canvas_library.js)
 add_executable(lumenweave_studio ${WEB_CORE_SOURCES} ${WEB_DISPLAY_SOURCES} ${WASM_BACKEND_SOURCES}
     ${WEB_SCRPACK_SOURCES} ${CMAKE_SOURCE_DIR}/studio/studio_exports.cpp)
 target_include_directories(lumenweave_studio PRIVATE ${CMAKE_SOURCE_DIR})
-target_compile_options(lumenweave_studio PRIVATE -Os)
+# -Os at the link too: emcc optimises the WebAssembly there.
 target_link_options(lumenweave_studio PRIVATE -Os
     -sMODULARIZE=1 -sEXPORT_NAME=createStudioModule -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB

@@ -14,7 +14,6 @@ class CanvasBackEnd {
     this.handles = new Map();          // picture number -> content key
     this.nextHandle = 1;
     this.timer = null;
-    this.beeps = 0;
   }
 
   // Pictures the show may ask for, decoded by the page before it starts (a decode inside the
@@ -109,6 +108,6 @@ class CanvasBackEnd {
   }
   setCaption(text) { this.events.caption(text); }
   message(text, title) { this.events.message(text, title); }
-  beep() { this.beeps++; }
+  beep() {}  // a page stays silent: the message that follows says what happened
   unloaded() { this.events.unloaded(); }
 }

@@ -29,9 +29,12 @@ class FrameList {
       id: this.nextId++, name, bytes, key: this.core.contentKey(bytes),
       width: facts.width, height: facts.height, coding: facts.coding, thumb: null, decodable: true,
     };
+    const scale = Math.min(kThumbWidth / facts.width, kThumbHeight / facts.height, 1);
+    frame.thumbWidth = Math.max(1, Math.round(facts.width * scale));
+    frame.thumbHeight = Math.max(1, Math.round(facts.height * scale));
     try {
       frame.thumb = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }), {
-        resizeWidth: kThumbWidth, resizeHeight: kThumbHeight, resizeQuality: 'medium' });
+        resizeWidth: frame.thumbWidth, resizeHeight: frame.thumbHeight, resizeQuality: 'medium' });
     } catch (e) {
       frame.decodable = false;  // scrpack takes it; this browser's decoder does not
     }

@@ -136,7 +136,9 @@ class Studio {
     const thumb = document.createElement('canvas');
     thumb.width = kThumbWidth;
     thumb.height = kThumbHeight;
-    if (f.thumb) thumb.getContext('2d').drawImage(f.thumb, 0, 0);
+    // Drawn to its size even where a browser ignored the size asked of the decoder.
+    if (f.thumb) thumb.getContext('2d').drawImage(f.thumb, (kThumbWidth - f.thumbWidth) >> 1,
+      (kThumbHeight - f.thumbHeight) >> 1, f.thumbWidth, f.thumbHeight);
     const index = document.createElement('div');
     index.className = 'index';
     const name = document.createElement('div');

@@ -48,6 +48,29 @@ test('frames come in through the file input; a text file and a cut JPEG are refu
   assert.match(refused[1], /^cut\.jpg: not a JPEG the player can show: .*cut short/);
 });
 
+test('frames are reordered by keyboard and by drag, removed, and sorted by file name', async () => {
+  await page.focus('#frame-list li');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.up('Alt');
+  assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame1.jpg', 'frame3.jpg']);
+  await page.evaluate(() => {
+    const items = document.querySelectorAll('#frame-list li');
+    const dataTransfer = new DataTransfer();
+    items[2].dispatchEvent(new DragEvent('dragstart', { bubbles: true, dataTransfer }));
+    items[0].dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer }));
+    items[2].dispatchEvent(new DragEvent('dragend', { bubbles: true, dataTransfer }));
+  });
+  assert.deepEqual(await frameNames(), ['frame3.jpg', 'frame2.jpg', 'frame1.jpg']);
+  await page.focus('#frame-list li');
+  await page.keyboard.press('Delete');
+  assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame1.jpg']);
+  await addFrames(page, [frames[2]]);
+  await page.click('#sort-by-name');
+  assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame2.jpg', 'frame3.jpg']);
+  assert.deepEqual(await page.$$eval('#frame-list li .index', (e) => e.map((d) => d.textContent)), ['1', '2', '3']);
+});
+
 // Plays with the page's timer held, so each tick is the test's; returns the timer's interval.
 async function playByHand(settings, screen) {
   await page.evaluate(() => {
@@ -192,6 +215,10 @@ test('an opened saver is edited and saved onto the other player', async () => {
   await openSaver(page, path.join(work, 'scrpack64.scr'));
   const info = scrpackRun(['info', 'scrpack64.scr'], work);
   assert.equal(await page.$eval('#saver-listing', (e) => e.textContent), info.out);
+  await page.click('#opened-frames li:nth-child(2) button');
+  const extracted = path.join(studio.downloads, 'frame-0002.jpg');
+  for (let i = 0; i < 100 && !fs.existsSync(extracted); i++) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(fs.readFileSync(extracted).equals(fs.readFileSync(frames[1])), 'frame 2 saved as scrpack extract names it');
   await page.click('#edit-opened');
   await page.waitForFunction(() => !window.studio.list.busy && window.studio.list.frames.length === 3);
   assert.deepEqual(await frameNames(), ['frame-0001.jpg', 'frame-0002.jpg', 'frame-0003.jpg']);
