@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Builds the native core, tools and tests, and both players.
+# Builds both players, then the native core, tools and tests (scrpack takes both players
+# inside itself), then the authoring page build/web/lumenweave-studio.html (which carries
+# them too).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-for preset in native win32 win64; do
+for preset in win32 win64 native web; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j"$(nproc)"
 done

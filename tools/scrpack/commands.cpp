@@ -40,8 +40,8 @@ private:
     bool shown_;
 };
 
-std::span<const std::uint8_t> Bytes(const std::vector<std::uint8_t>& file, const RecordPlace& place) {
-    return std::span<const std::uint8_t>(file).subspan(place.dataOffset, place.size);
+std::span<const std::uint8_t> Bytes(std::span<const std::uint8_t> file, const RecordPlace& place) {
+    return file.subspan(place.dataOffset, place.size);
 }
 
 std::vector<std::uint8_t> ReadSaver(const std::filesystem::path& path, SaverLayout& layout) {
@@ -64,7 +64,7 @@ int Pack(const PackOptions& options) {
         throw ToolError("a saver holds 1 to " + std::to_string(payload::kMaxFrameCount) +
                         " frames; " + std::to_string(options.frames.size()) + " given");
     std::vector<std::uint8_t> player =
-        ReadTemplate(options.playerTemplate ? &*options.playerTemplate : nullptr);
+        ReadTemplate(options.playerTemplate ? &*options.playerTemplate : nullptr, options.player);
 
     std::vector<std::vector<std::uint8_t>> frames;
     Progress progress("reading", options.frames.size());
@@ -76,11 +76,7 @@ int Pack(const PackOptions& options) {
         progress.Step(frames.size());
     }
 
-    payload::PayloadHeader header;
-    header.FrameCount = static_cast<std::int32_t>(frames.size());
-    header.HoldTicks = options.holdTicks;
-    header.HideCredit = options.hideCredit ? 1 : 0;
-    std::vector<std::uint8_t> payloadBytes = BuildPayload(header, frames);
+    std::vector<std::uint8_t> payloadBytes = PackPayload(frames, options.holdTicks, options.hideCredit);
 
     std::vector<std::filesystem::path> inputs = options.frames;
     if (options.playerTemplate) inputs.push_back(*options.playerTemplate);
@@ -88,10 +84,26 @@ int Pack(const PackOptions& options) {
     return 0;
 }
 
+std::vector<std::uint8_t> PackPayload(const std::vector<std::vector<std::uint8_t>>& frames,
+                                      std::int32_t holdTicks, bool hideCredit) {
+    payload::PayloadHeader header;
+    header.FrameCount = static_cast<std::int32_t>(frames.size());
+    header.HoldTicks = holdTicks;
+    header.HideCredit = hideCredit ? 1 : 0;
+    return BuildPayload(header, frames);
+}
+
 int Info(const std::filesystem::path& saver, std::ostream& out) {
-    SaverLayout layout;
-    std::vector<std::uint8_t> file = ReadSaver(saver, layout);
-    out << Shown(saver) << ": " << layout.fileSize << " bytes\n";
+    std::vector<std::uint8_t> file = ReadWholeFile(saver);
+    if (DescribeSaver(Shown(saver), file, out) == 0) return 0;
+    std::cerr << "scrpack: " << Shown(saver) << ": the player would report this file as corrupt\n";
+    return 1;
+}
+
+int DescribeSaver(const std::string& shownName, std::span<const std::uint8_t> file,
+                  std::ostream& out) {
+    SaverLayout layout = ReadLayout(file);
+    out << shownName << ": " << layout.fileSize << " bytes\n";
     if (file.size() >= 2 && (file[0] != 'M' || file[1] != 'Z'))
         out << "note: the file does not begin with a Windows program\n";
     std::vector<std::string> problems = layout.problems;
@@ -117,12 +129,9 @@ int Info(const std::filesystem::path& saver, std::ostream& out) {
         out << "note: " << layout.fileSize - layout.endOfRecords
             << " bytes after the last record, never read by the player\n";
     for (const auto& problem : problems) out << "problem: " << problem << "\n";
-    if (problems.empty()) {
-        out << "no problems\n";
-        return 0;
-    }
-    std::cerr << "scrpack: " << Shown(saver) << ": the player would report this file as corrupt\n";
-    return 1;
+    if (!problems.empty()) return 1;
+    out << "no problems\n";
+    return 0;
 }
 
 int Extract(const std::filesystem::path& saver, const std::filesystem::path& folder) {
@@ -155,8 +164,8 @@ int Extract(const std::filesystem::path& saver, const std::filesystem::path& fol
 }
 
 int Retemplate(const std::filesystem::path& old, const std::filesystem::path& out,
-               const std::optional<std::filesystem::path>& playerTemplate) {
-    std::vector<std::uint8_t> player = ReadTemplate(playerTemplate ? &*playerTemplate : nullptr);
+               const std::optional<std::filesystem::path>& playerTemplate, PlayerKind kind) {
+    std::vector<std::uint8_t> player = ReadTemplate(playerTemplate ? &*playerTemplate : nullptr, kind);
     SaverLayout layout;
     std::vector<std::uint8_t> file = ReadSaver(old, layout);
     if (!layout.header) throw ToolError(Shown(old) + ": not a saver: " + layout.problems.front());

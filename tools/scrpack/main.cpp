@@ -19,10 +19,12 @@ using scrpack::PathFromUtf8;
 using scrpack::ToolError;
 
 constexpr char kUsage[] =
-    "usage: scrpack pack -o OUT.scr [--template PLAYER] [--hold N] [--hide-credit] FRAME.jpg...\n"
+    "usage: scrpack pack -o OUT.scr [--player 64|32] [--template PLAYER] [--hold N] [--hide-credit] FRAME.jpg...\n"
     "       scrpack info SAVER.scr\n"
     "       scrpack extract SAVER.scr DIR\n"
-    "       scrpack retemplate OLD.scr -o NEW.scr [--template PLAYER]\n";
+    "       scrpack retemplate OLD.scr -o NEW.scr [--player 64|32] [--template PLAYER]\n"
+    "--player picks the player scrpack carries: 64 for 64-bit Windows (the default), 32 for\n"
+    "32-bit Windows; --template takes the player from a file and overrides it.\n";
 
 struct UsageError : ToolError {
     using ToolError::ToolError;
@@ -41,8 +43,14 @@ std::int32_t ParseHold(const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
+scrpack::PlayerKind ParsePlayer(const std::optional<std::string>& text) {
+    if (!text || *text == "64") return scrpack::PlayerKind::Win64;
+    if (*text == "32") return scrpack::PlayerKind::Win32;
+    throw UsageError("--player takes 64 or 32, not \"" + *text + "\"");
+}
+
 struct Arguments {
-    std::optional<std::string> out, playerTemplate, hold;
+    std::optional<std::string> out, playerTemplate, player, hold;
     bool hideCredit = false;
     std::vector<std::string> positional;
 };
@@ -60,6 +68,7 @@ Arguments Parse(const std::vector<std::string>& args) {
         else if (arg == "--") optionsEnded = true;
         else if (arg == "-o" || arg == "--output") value(parsed.out);
         else if (arg == "--template") value(parsed.playerTemplate);
+        else if (arg == "--player") value(parsed.player);
         else if (arg == "--hold") value(parsed.hold);
         else if (arg == "--hide-credit") parsed.hideCredit = true;
         else throw UsageError("unknown option " + arg);
@@ -70,7 +79,7 @@ Arguments Parse(const std::vector<std::string>& args) {
 // What a command accepts besides its files.
 struct CommandShape {
     bool output = false;         // -o, required when accepted
-    bool playerTemplate = false; // --template
+    bool playerTemplate = false; // --template, --player
     bool headerOptions = false;  // --hold, --hide-credit
     std::size_t minFiles = 1;
     std::size_t maxFiles = 1;
@@ -80,6 +89,7 @@ void Check(const std::string& command, const Arguments& a, const CommandShape& s
     if (a.out && !shape.output) throw UsageError("-o is not used by " + command);
     if (!a.out && shape.output) throw UsageError("-o OUT.scr is required");
     if (a.playerTemplate && !shape.playerTemplate) throw UsageError("--template is not used by " + command);
+    if (a.player && !shape.playerTemplate) throw UsageError("--player is not used by " + command);
     if ((a.hold || a.hideCredit) && !shape.headerOptions)
         throw UsageError("--hold and --hide-credit belong to pack");
     if (a.positional.size() < shape.minFiles || a.positional.size() > shape.maxFiles)
@@ -103,6 +113,7 @@ int Run(const std::vector<std::string>& args) {
         scrpack::PackOptions options;
         options.out = PathFromUtf8(*a.out);
         options.playerTemplate = templatePath;
+        options.player = ParsePlayer(a.player);
         options.holdTicks = a.hold ? ParseHold(*a.hold) : 0;
         options.hideCredit = a.hideCredit;
         for (const auto& frame : a.positional) options.frames.push_back(PathFromUtf8(frame));
@@ -118,7 +129,8 @@ int Run(const std::vector<std::string>& args) {
     }
     if (command == "retemplate") {
         Check(command, a, {.output = true, .playerTemplate = true});
-        return scrpack::Retemplate(PathFromUtf8(a.positional[0]), PathFromUtf8(*a.out), templatePath);
+        return scrpack::Retemplate(PathFromUtf8(a.positional[0]), PathFromUtf8(*a.out), templatePath,
+                                   ParsePlayer(a.player));
     }
     throw UsageError("unknown command \"" + command + "\"");
 }

@@ -86,7 +86,11 @@ fs::path OwnFolder() {
 
 }  // namespace
 
-std::vector<std::uint8_t> ReadTemplate(const fs::path* given) {
+std::vector<std::uint8_t> ReadTemplate(const fs::path* given, PlayerKind kind) {
+    if (!given) {
+        std::span<const std::uint8_t> carried = EmbeddedPlayer(kind);
+        if (!carried.empty()) return {carried.begin(), carried.end()};
+    }
     fs::path path = given ? *given : OwnFolder() / "lumenweave.scr";
     std::error_code error;
     if (!given && !fs::exists(path, error))

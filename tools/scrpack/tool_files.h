@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/scrpack/embedded_players.h"
+
 namespace scrpack {
 
 namespace fs = std::filesystem;
@@ -29,8 +31,9 @@ std::vector<std::uint8_t> ReadWholeFile(const fs::path& path);
 void WriteWholeFile(const fs::path& out, const std::vector<std::span<const std::uint8_t>>& pieces,
                     const std::vector<fs::path>& inputs);
 
-// The player template: `given` when there is one, else lumenweave.scr beside the packer.
-// Its bytes are checked to be a player of exactly the template size.
-std::vector<std::uint8_t> ReadTemplate(const fs::path* given);
+// The player template: `given` when there is one, else the player of `kind` that the packer
+// carries, else lumenweave.scr beside the packer. Its bytes are checked to be a player of
+// exactly the template size.
+std::vector<std::uint8_t> ReadTemplate(const fs::path* given, PlayerKind kind = PlayerKind::Win64);
 
 }  // namespace scrpack

@@ -82,7 +82,15 @@ TEST_F(ScrpackTest, RetemplateKeepsThePayloadAndTrailingBytes) {
     EXPECT_EQ(ReadBytes(saver), old);
 }
 
-TEST_F(ScrpackTest, FindsThePlayerTemplateBesideItself) {
+bool PlayersBuilt() {
+    const fs::path players = LUMENWEAVE_PLAYERS_DIR;
+    return fs::exists(players / "win64/lumenweave.scr") && fs::exists(players / "win32/lumenweave.scr");
+}
+
+// A scrpack built before the players (the one the build packs its own savers with) looks
+// for a template beside itself.
+TEST_F(ScrpackTest, WithoutPlayersInsideFindsTheTemplateBesideItself) {
+    if (PlayersBuilt()) GTEST_SKIP() << "this scrpack carries the players";
     fs::copy_file(SCRPACK_PROGRAM, dir / "scrpack");
     std::string saver = (dir / "s.scr").string();
     RunResult missing = RunScrpack({"pack", "-o", saver, framePaths[0]}, dir / "scrpack");
@@ -93,6 +101,38 @@ TEST_F(ScrpackTest, FindsThePlayerTemplateBesideItself) {
     RunResult found = RunScrpack({"pack", "-o", saver, framePaths[0]}, dir / "scrpack");
     ASSERT_EQ(found.status, 0) << found.err;
     EXPECT_EQ(ReadBytes(saver)[100], 0x33);
+}
+
+// Built after the players, scrpack carries both and works from any folder: the 64-bit
+// player by default, --player 32 for the other, --template over either.
+TEST_F(ScrpackTest, CarriesBothPlayersAndTakesATemplateOverThem) {
+    if (!PlayersBuilt()) GTEST_SKIP() << "the players were not built before this scrpack";
+    const fs::path players = LUMENWEAVE_PLAYERS_DIR;
+    fs::copy_file(SCRPACK_PROGRAM, dir / "scrpack");
+    const std::string saver = (dir / "s.scr").string();
+    auto playerOf = [&](std::vector<std::string> args) {
+        args.push_back(framePaths[0]);
+        RunResult packed = RunScrpack(args, dir / "scrpack");
+        EXPECT_EQ(packed.status, 0) << packed.err;
+        Bytes bytes = ReadBytes(saver);
+        return Bytes(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 45056));
+    };
+    EXPECT_EQ(playerOf({"pack", "-o", saver}), ReadBytes(players / "win64/lumenweave.scr"));
+    EXPECT_EQ(playerOf({"pack", "-o", saver, "--player", "64"}), ReadBytes(players / "win64/lumenweave.scr"));
+    EXPECT_EQ(playerOf({"pack", "-o", saver, "--player", "32"}), ReadBytes(players / "win32/lumenweave.scr"));
+    EXPECT_EQ(playerOf({"pack", "-o", saver, "--player", "32", "--template", (dir / "player.scr").string()}),
+              StandInTemplate(0x11));
+
+    RunResult renewed = RunScrpack({"retemplate", saver, "-o", (dir / "r.scr").string(), "--player", "32"});
+    ASSERT_EQ(renewed.status, 0) << renewed.err;
+    Bytes expected = ReadBytes(players / "win32/lumenweave.scr");
+    Bytes old = ReadBytes(saver);
+    expected.insert(expected.end(), old.begin() + 45056, old.end());
+    EXPECT_EQ(ReadBytes(dir / "r.scr"), expected);
+
+    RunResult wrong = RunScrpack({"pack", "-o", saver, "--player", "16", framePaths[0]});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_NE(wrong.err.find("--player takes 64 or 32"), std::string::npos) << wrong.err;
 }
 
 // Every refusal: one line on stderr, a non-zero status, and the output as it was before.

@@ -1,0 +1,27 @@
+// What the canvas back end takes from the page's script (platform/wasm/canvas_library.js,
+// which hands each call to the page's canvas object). Pictures are numbers the script gives
+// out; target 0 is the display canvas, 1 the composition buffer P.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// Finds the decoded picture of the JPEG bytes with this content key; 0 when the browser could
+// not decode them. Writes the picture's pixel size.
+int lw_decode(std::uint32_t keyLow, std::uint32_t keyHigh, std::uint32_t size, int* width,
+              int* height);
+void lw_release(int picture);
+void lw_paint(int target, int picture, int x, int y, int width, int height);
+void lw_buffer_size(int width, int height);
+void lw_clear_buffer();
+void lw_copy_buffer(int x, int y, int width, int height);
+// The label's text laid out in its box, drawn only where the box meets the clip rectangle.
+void lw_draw_label(float left, float top, float width, float height, float clipLeft,
+                   float clipTop, float clipWidth, float clipHeight, const char* text);
+void lw_timer(std::uint32_t milliseconds, int enabled);
+void lw_pointer(int hourglass, int cursorShown);
+void lw_caption(const char* caption);
+void lw_message(const char* text, const char* title);
+void lw_beep();
+void lw_window_unloaded();
+}

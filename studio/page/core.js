@@ -1,0 +1,62 @@
+// The page's door to the WebAssembly module: scrpack's inspection, listing and packing, and
+// the core's display window. Every call copies its input into the module's memory first.
+'use strict';
+
+class StudioCore {
+  constructor(module) {
+    this.m = module;
+    this.maxFrames = module._studio_max_frames();
+  }
+
+  // Copies bytes into the module, runs fn(pointer), frees them again.
+  withBytes(bytes, fn) {
+    const pointer = this.m._malloc(Math.max(1, bytes.length));
+    if (!pointer) throw new Error('the page ran out of memory');
+    try {
+      this.m.HEAPU8.set(bytes, pointer);
+      return fn(pointer);
+    } finally {
+      this.m._free(pointer);
+    }
+  }
+
+  json(pointer) { return JSON.parse(this.m.UTF8ToString(pointer)); }
+
+  // scrpack's facts about one JPEG file: { problem, width, height, components, coding }.
+  inspectJpeg(bytes) {
+    return this.withBytes(bytes, (p) => this.json(this.m._studio_inspect_jpeg(p, bytes.length)));
+  }
+
+  contentKey(bytes) {
+    return this.withBytes(bytes, (p) => {
+      const words = this.m._studio_content_key(p, bytes.length) >> 2;
+      return CanvasBackEnd.keyText(this.m.HEAPU32[words], this.m.HEAPU32[words + 1], bytes.length);
+    });
+  }
+
+  // scrpack info's listing of a saver: { status, listing, header?, records: [[offset, size]] }.
+  describeSaver(bytes, name) {
+    const nameBytes = new TextEncoder().encode(name + '\0');
+    return this.withBytes(bytes, (p) => this.withBytes(nameBytes, (n) =>
+      this.json(this.m._studio_describe_saver(p, bytes.length, n))));
+  }
+
+  // The saver scrpack pack makes from these frames, as a new Uint8Array.
+  pack(frames, bits, holdTicks, hideCredit) {
+    this.m._studio_frames_clear();
+    for (const bytes of frames) this.withBytes(bytes, (p) => this.m._studio_frames_add(p, bytes.length));
+    const pointer = this.m._studio_pack(bits, holdTicks, hideCredit ? 1 : 0);
+    this.m._studio_frames_clear();
+    if (!pointer) throw new Error('this page was built without the ' + bits + '-bit player');
+    return this.m.HEAPU8.slice(pointer, pointer + this.m._studio_packed_size());
+  }
+
+  // Plays the last packed saver in the display window.
+  show(screen, settings) {
+    this.m._studio_show(screen.screenW, screen.screenH, screen.clientW, screen.clientH,
+      screen.preview ? 1 : 0, settings.moving ? 1 : 0, settings.stretch ? 1 : 0,
+      settings.reverse ? 1 : 0, settings.speed);
+  }
+  stop() { this.m._studio_stop(); }
+  tick() { this.m._lw_timer_tick(); }
+}

@@ -1,0 +1,97 @@
+// The frame list: each frame is kept as its JPEG bytes, checked by scrpack's own inspection
+// when it comes in, with a small thumbnail; pictures for the preview are decoded on demand.
+'use strict';
+
+const kPageFrameBytes = 256 * 1024 * 1024;  // what the page's memory holds comfortably
+const kThumbWidth = 96, kThumbHeight = 72;
+
+class FrameList {
+  constructor(core, onChange) {
+    this.core = core;
+    this.onChange = onChange;
+    this.frames = [];        // { id, name, bytes, key, width, height, coding, thumb, decodable }
+    this.refused = [];       // { name, reason }
+    this.nextId = 1;
+    this.busy = false;
+  }
+
+  totalBytes() { return this.frames.reduce((sum, f) => sum + f.bytes.length, 0); }
+
+  // Checks one file's bytes; returns the frame, or the reason it is refused.
+  async admit(name, bytes) {
+    if (this.frames.length >= this.core.maxFrames)
+      return { reason: 'a saver holds at most ' + this.core.maxFrames + ' frames' };
+    if (this.totalBytes() + bytes.length > kPageFrameBytes)
+      return { reason: 'the page holds at most ' + (kPageFrameBytes >> 20) + ' MB of frames' };
+    const facts = this.core.inspectJpeg(bytes);
+    if (facts.problem) return { reason: 'not a JPEG the player can show: ' + facts.problem };
+    const frame = {
+      id: this.nextId++, name, bytes, key: this.core.contentKey(bytes),
+      width: facts.width, height: facts.height, coding: facts.coding, thumb: null, decodable: true,
+    };
+    const scale = Math.min(kThumbWidth / facts.width, kThumbHeight / facts.height, 1);
+    frame.thumbWidth = Math.max(1, Math.round(facts.width * scale));
+    frame.thumbHeight = Math.max(1, Math.round(facts.height * scale));
+    try {
+      frame.thumb = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }), {
+        resizeWidth: frame.thumbWidth, resizeHeight: frame.thumbHeight, resizeQuality: 'medium' });
+    } catch (e) {
+      frame.decodable = false;  // scrpack takes it; this browser's decoder does not
+    }
+    return { frame };
+  }
+
+  // Adds files (File objects, or { name, bytes } with the bytes at hand) in order, one at a time, so the page keeps
+  // answering; reports progress as (done, total).
+  async add(items, progress) {
+    this.busy = true;
+    try {
+      for (let i = 0; i < items.length; i++) {
+        const item = items[i];
+        let result;
+        try {
+          if (item instanceof Blob && item.size > kPageFrameBytes) {
+            result = { reason: 'the file is too large for a frame here (' + item.size + ' bytes)' };
+          } else {
+            const bytes = item instanceof Blob ? new Uint8Array(await item.arrayBuffer()) : item.bytes;
+            result = await this.admit(item.name, bytes);
+          }
+        } catch (e) {
+          result = { reason: 'it cannot be read: ' + (e && e.message ? e.message : e) };
+        }
+        if (result.frame) this.frames.push(result.frame);
+        else this.refused.push({ name: item.name, reason: result.reason });
+        progress(i + 1, items.length);
+        if (i % 16 === 15) {
+          this.onChange();  // the frames so far show while the rest come in
+          await new Promise((r) => setTimeout(r, 0));
+        }
+      }
+    } finally {
+      this.busy = false;
+      this.onChange();
+    }
+  }
+
+  move(from, to) {
+    if (from === to || from < 0 || to < 0 || from >= this.frames.length || to >= this.frames.length) return;
+    const [frame] = this.frames.splice(from, 1);
+    this.frames.splice(to, 0, frame);
+    this.onChange();
+  }
+  remove(index) {
+    const [frame] = this.frames.splice(index, 1);
+    if (frame && frame.thumb) frame.thumb.close();
+    this.onChange();
+  }
+  clear() {
+    for (const f of this.frames) if (f.thumb) f.thumb.close();
+    this.frames = [];
+    this.onChange();
+  }
+  sortByName() {
+    const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
+    this.frames.sort((a, b) => collator.compare(a.name, b.name));
+    this.onChange();
+  }
+}

@@ -1,0 +1,134 @@
+// What the authoring page calls: scrpack's own inspection, listing and packing, and the
+// display window of the core on the canvas back end. Results that are more than a number
+// come back as JSON text that stays valid until the next call of the same kind.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "payload/payload_format.h"
+#include "platform/wasm/content_key.h"
+#include "platform/wasm/wasm_backend.h"
+#include "common/run_state.h"
+#include "tools/scrpack/commands.h"
+#include "tools/scrpack/embedded_players.h"
+#include "tools/scrpack/jpeg_facts.h"
+#include "tools/scrpack/saver_layout.h"
+
+namespace {
+
+std::vector<std::vector<std::uint8_t>> Frames;
+std::vector<std::uint8_t> Packed;
+std::vector<std::uint8_t> Shown;  // the saver the display window reads; kept while it runs
+std::string Json;
+std::uint32_t Key[2];
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+scrpack::PlayerKind Kind(int bits) {
+    return bits == 32 ? scrpack::PlayerKind::Win32 : scrpack::PlayerKind::Win64;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int studio_max_frames() { return payload::kMaxFrameCount; }
+
+// The key under which the page offers the picture decoded from these bytes.
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* studio_content_key(const std::uint8_t* data, std::size_t size) {
+    const std::uint64_t key = platform::wasm::ContentKey(data, size);
+    Key[0] = static_cast<std::uint32_t>(key);
+    Key[1] = static_cast<std::uint32_t>(key >> 32);
+    return Key;
+}
+
+// scrpack's verdict on one JPEG file: {"problem", "width", "height", "components", "coding"}.
+EMSCRIPTEN_KEEPALIVE const char* studio_inspect_jpeg(const std::uint8_t* data, std::size_t size) {
+    scrpack::JpegFacts facts = scrpack::InspectJpeg({data, size});
+    Json = "{\"problem\":" + Quoted(facts.problem) + ",\"width\":" + std::to_string(facts.width) +
+           ",\"height\":" + std::to_string(facts.height) +
+           ",\"components\":" + std::to_string(facts.components) +
+           ",\"coding\":" + Quoted(facts.coding) + "}";
+    return Json.c_str();
+}
+
+// scrpack info's listing of a saver, with the header and where each record's JPEG lies.
+EMSCRIPTEN_KEEPALIVE const char* studio_describe_saver(const std::uint8_t* data, std::size_t size,
+                                                        const char* name) {
+    std::span<const std::uint8_t> file(data, size);
+    std::ostringstream listing;
+    int status = scrpack::DescribeSaver(name, file, listing);
+    scrpack::SaverLayout layout = scrpack::ReadLayout(file);
+    Json = "{\"status\":" + std::to_string(status) + ",\"listing\":" + Quoted(listing.str());
+    if (layout.header)
+        Json += ",\"header\":{\"frameCount\":" + std::to_string(layout.header->FrameCount) +
+                ",\"holdTicks\":" + std::to_string(layout.header->HoldTicks) +
+                ",\"hideCredit\":" + std::to_string(layout.header->HideCredit) + "}";
+    Json += ",\"records\":[";
+    for (std::size_t i = 0; i < layout.records.size(); ++i)
+        Json += (i ? ",[" : "[") + std::to_string(layout.records[i].dataOffset) + "," +
+                std::to_string(layout.records[i].size) + "]";
+    Json += "]}";
+    return Json.c_str();
+}
+
+// The frames of the next pack, in playing order; the page has checked each with
+// studio_inspect_jpeg, as scrpack pack checks its files.
+EMSCRIPTEN_KEEPALIVE void studio_frames_clear() { Frames.clear(); }
+EMSCRIPTEN_KEEPALIVE void studio_frames_add(const std::uint8_t* data, std::size_t size) {
+    Frames.emplace_back(data, data + size);
+}
+
+// The saver scrpack pack makes from these frames: the player of that kind and the payload.
+// Null when the build carries no such player.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_pack(int bits, std::int32_t holdTicks, int hideCredit) {
+    std::span<const std::uint8_t> player = scrpack::EmbeddedPlayer(Kind(bits));
+    if (player.size() != payload::kTemplateSize) return nullptr;
+    std::vector<std::uint8_t> payloadBytes = scrpack::PackPayload(Frames, holdTicks, hideCredit != 0);
+    Packed.assign(player.begin(), player.end());
+    Packed.insert(Packed.end(), payloadBytes.begin(), payloadBytes.end());
+    return Packed.data();
+}
+EMSCRIPTEN_KEEPALIVE std::size_t studio_packed_size() { return Packed.size(); }
+
+// Plays the last packed saver in the display window: the full-screen show on a screen of
+// the client's size, or the Display Properties preview of that client size on the screen.
+EMSCRIPTEN_KEEPALIVE void studio_show(int screenW, int screenH, int clientW, int clientH, int preview,
+                                      int moving, int stretch, int reverse, int speed) {
+    platform::wasm::CloseDisplayWindow();
+    Shown = Packed;
+    platform::wasm::SetRunningFile(Shown.data(), Shown.size());
+    platform::wasm::SetScreen(screenW, screenH, clientW, clientH);
+    platform::wasm::SetSetting("Moving", moving ? "1" : "0");
+    platform::wasm::SetSetting("Stretch", stretch ? "1" : "0");
+    platform::wasm::SetSetting("Reverse", reverse ? "1" : "0");
+    platform::wasm::SetSetting("Speed", std::to_string(speed).c_str());
+    RunMode = preview ? RunModeValue::Preview : RunModeValue::Saver;
+    platform::wasm::ShowDisplayWindow();
+}
+
+EMSCRIPTEN_KEEPALIVE void studio_stop() {
+    platform::wasm::CloseDisplayWindow();
+    RunMode = RunModeValue::Idle;
+}
+
+}  // extern "C"

@@ -1,0 +1,238 @@
+// The authoring page in a real browser, opened from disk: frames in and refused, the preview
+// drawn by the core's layout and tick, downloads against scrpack's own output, savers opened.
+import { after, before, test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { addFrames, downloadSaver, openSaver, openStudio, root, setChecked } from './browser.mjs';
+
+const scrpack = path.join(root, 'build/native/scrpack');
+const colours = [[224, 64, 32], [32, 192, 64], [48, 64, 224]];
+let work, frames, studio, page;
+
+function convert(...args) { execFileSync('convert', args); }
+
+before(async () => {
+  work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenweave-studio-'));
+  // Solid frames of the reference size, easy to tell apart and from black.
+  frames = colours.map(([r, g, b], i) => {
+    const file = path.join(work, `frame${i + 1}.jpg`);
+    convert('-size', '187x199', `xc:rgb(${r},${g},${b})`, '-density', '96', '-units', 'PixelsPerInch',
+      '-quality', '92', file);
+    return file;
+  });
+  fs.writeFileSync(path.join(work, 'notes.txt'), 'not a picture\n');
+  const noisy = path.join(work, 'noisy.jpg');
+  convert('-size', '187x199', 'xc:gray', '+noise', 'Random', '-quality', '90', noisy);
+  const bytes = fs.readFileSync(noisy);
+  fs.writeFileSync(path.join(work, 'cut.jpg'), bytes.subarray(0, bytes.length >> 1));
+  studio = await openStudio(path.join(work, 'downloads'));
+  page = studio.page;
+});
+
+after(async () => {
+  if (studio) await studio.browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+});
+
+const frameNames = () => page.evaluate(() => window.studio.list.frames.map((f) => f.name));
+
+test('frames come in through the file input; a text file and a cut JPEG are refused with their reasons', async () => {
+  await addFrames(page, [...frames, path.join(work, 'notes.txt'), path.join(work, 'cut.jpg')]);
+  assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame2.jpg', 'frame3.jpg']);
+  const refused = await page.$$eval('#refused-list li', (items) => items.map((li) => li.textContent));
+  assert.equal(refused.length, 2);
+  assert.match(refused[0], /^notes\.txt: not a JPEG the player can show: it does not begin with the JPEG start marker/);
+  assert.match(refused[1], /^cut\.jpg: not a JPEG the player can show: .*cut short/);
+});
+
+test('frames are reordered by keyboard and by drag, removed, and sorted by file name', async () => {
+  await page.focus('#frame-list li');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.up('Alt');
+  assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame1.jpg', 'frame3.jpg']);
+  await page.evaluate(() => {
+    const items = document.querySelectorAll('#frame-list li');
+    const dataTransfer = new DataTransfer();
+    items[2].dispatchEvent(new DragEvent('dragstart', { bubbles: true, dataTransfer }));
+    items[0].dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer }));
+    items[2].dispatchEvent(new DragEvent('dragend', { bubbles: true, dataTransfer }));
+  });
+  assert.deepEqual(await frameNames(), ['frame3.jpg', 'frame2.jpg', 'frame1.jpg']);
+  await page.focus('#frame-list li');
+  await page.keyboard.press('Delete');
+  assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame1.jpg']);
+  await addFrames(page, [frames[2]]);
+  await page.click('#sort-by-name');
+  assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame2.jpg', 'frame3.jpg']);
+  assert.deepEqual(await page.$$eval('#frame-list li .index', (e) => e.map((d) => d.textContent)), ['1', '2', '3']);
+});
+
+// Plays with the page's timer held, so each tick is the test's; returns the timer's interval.
+async function playByHand(settings, screen) {
+  await page.evaluate(() => {
+    const backEnd = window.studio.preview.backEnd;
+    backEnd.setTimer = (ms, enabled) => { backEnd.interval = enabled ? ms : 0; };
+  });
+  await setChecked(page, 'set-moving', settings.moving);
+  await setChecked(page, 'set-stretch', settings.stretch);
+  await setChecked(page, 'set-reverse', settings.reverse);
+  await page.select('#screen', screen);
+  await page.click('#play');
+  await page.waitForFunction(() => window.studio.preview.playing, { timeout: 20000 });
+  return page.evaluate(() => window.studio.preview.backEnd.interval);
+}
+
+async function tick() { await page.evaluate(() => window.studio.core.tick()); }
+
+async function pixel(x, y) {
+  return page.evaluate((x, y) => [...document.getElementById('display').getContext('2d')
+    .getImageData(x, y, 1, 1).data.slice(0, 3)], x, y);
+}
+
+const near = (actual, expected) => actual.every((v, i) => Math.abs(v - expected[i]) <= 24);
+
+async function assertFrameAt(box, colour, label) {
+  const [x, y, w, h] = box;
+  for (const [px, py] of [[x + 2, y + 2], [x + w - 3, y + h - 3], [x + (w >> 1), y + (h >> 1)]])
+    assert.ok(near(await pixel(px, py), colour), `${label}: frame colour at ${px},${py}: ${await pixel(px, py)}`);
+  for (const [px, py] of [[x - 2, y + (h >> 1)], [x + w + 1, y + (h >> 1)], [x + (w >> 1), y - 2], [x + (w >> 1), y + h + 1]]) {
+    if (px < 0 || py < 0 || px >= (await page.$eval('#display', (c) => c.width)) ||
+        py >= (await page.$eval('#display', (c) => c.height))) continue;
+    assert.deepEqual(await pixel(px, py), [0, 0, 0], `${label}: black at ${px},${py}`);
+  }
+}
+
+// The credit line: white text in its place at 1024 x 768, none anywhere in the preview.
+const creditShown = [800, 730, 214, 28], creditNowhere = [0, 0, 152, 112];
+// Places worked out by the layout's own rules for frames of 187 x 199 pixels.
+const layouts = [
+  { name: '1024 x 768, centred', screen: '1024x768', stretch: false, box: [418, 284, 187, 199], credit: creditShown },
+  { name: '1024 x 768 with Stretch: the height filled', screen: '1024x768', stretch: true, box: [151, 0, 722, 768], credit: creditShown },
+  { name: 'the 152 x 112 preview', screen: 'preview', stretch: false, box: [62, 42, 28, 29], credit: creditNowhere },
+  { name: 'the preview with Stretch', screen: 'preview', stretch: true, box: [22, 0, 108, 112], credit: creditNowhere },
+];
+
+for (const layout of layouts) {
+  test(`preview without Moving, ${layout.name}: frame 1, then the next frames in place`, async () => {
+    const interval = await playByHand({ moving: false, stretch: layout.stretch, reverse: false }, layout.screen);
+    assert.equal(interval, 67);  // Speed 75
+    for (const frame of [0, 1, 2, 0]) {
+      await tick();
+      await assertFrameAt(layout.box, colours[frame], `tick drawing frame ${frame + 1}`);
+    }
+    const white = await page.evaluate((region) => {
+      const data = document.getElementById('display').getContext('2d').getImageData(...region).data;
+      for (let i = 0; i < data.length; i += 4) if (data[i] > 200 && data[i + 1] > 200 && data[i + 2] > 200) return true;
+      return false;
+    }, layout.credit);
+    assert.equal(white, layout.credit === creditShown, 'white credit text in ' + layout.credit);
+  });
+}
+
+test('preview with Moving and Reverse: the frame moves each tick and the sequence turns at the last frame', async () => {
+  const interval = await playByHand({ moving: true, stretch: false, reverse: true }, '1024x768');
+  assert.equal(interval, 67);
+  const seen = [];
+  for (let i = 0; i < 5; i++) {
+    await tick();
+    const g = await page.evaluate(() => {
+      const c = document.getElementById('display').getContext('2d').getImageData(0, 0, 1024, 768).data;
+      for (let y = 0; y < 768; y += 4) for (let x = 0; x < 1024; x += 4) {
+        const i = (y * 1024 + x) * 4;
+        if (c[i] + c[i + 1] + c[i + 2] > 150 && !(c[i] > 200 && c[i + 1] > 200)) return [x, y, c[i], c[i + 1], c[i + 2]];
+      }
+      return null;
+    });
+    assert.ok(g, 'a frame is drawn');
+    seen.push(g);
+  }
+  const frameOf = (p) => colours.findIndex((c) => near(p.slice(2), c)) + 1;
+  assert.deepEqual(seen.map(frameOf), [1, 2, 3, 2, 1]);
+  assert.notDeepEqual(seen[0].slice(0, 2), seen[4].slice(0, 2), 'the frame has moved');
+  await page.click('#stop');
+});
+
+test('the page\'s own timer runs the ticks at the player\'s interval', async () => {
+  await page.evaluate(() => { delete window.studio.preview.backEnd.setTimer; });  // the class's own
+  await setChecked(page, 'set-moving', false);
+  await page.$eval('#set-speed', (e) => { e.value = '150'; e.dispatchEvent(new Event('change')); });
+  await page.click('#play');
+  await page.waitForFunction(() => window.studio.preview.playing);
+  assert.equal(await page.evaluate(() => window.studio.preview.backEnd.interval), 33);  // Speed 150
+  await page.waitForFunction(() => {
+    const d = document.getElementById('display').getContext('2d').getImageData(500, 380, 1, 1).data;
+    return d[0] + d[1] + d[2] > 100;
+  }, { timeout: 5000 });
+  await page.click('#stop');
+  assert.equal(await page.evaluate(() => window.studio.preview.backEnd.timer), null);
+});
+
+function scrpackRun(args, cwd) {
+  const run = spawnSync(scrpack, args, { cwd, encoding: 'utf8' });
+  return { status: run.status, out: run.stdout, err: run.stderr };
+}
+
+test('the downloaded saver is byte for byte what scrpack pack makes, for 64-bit and 32-bit Windows', async () => {
+  await page.$eval('#hold-ticks', (e) => { e.value = '3'; e.dispatchEvent(new Event('change')); });
+  await setChecked(page, 'hide-credit', true);
+  for (const [bits, extra] of [[64, []], [32, ['--player', '32']]]) {
+    const saver = await downloadSaver(page, studio.downloads, `page${bits}`, bits);
+    const reference = path.join(work, `scrpack${bits}.scr`);
+    const packed = scrpackRun(['pack', '-o', reference, '--hold', '3', '--hide-credit', ...extra, ...frames]);
+    assert.equal(packed.status, 0, packed.err);
+    assert.ok(saver.equals(fs.readFileSync(reference)), `${bits}-bit saver differs from scrpack's`);
+  }
+});
+
+test('broken savers list the problems scrpack info lists, and the work so far stays', async () => {
+  const good = fs.readFileSync(path.join(work, 'scrpack64.scr'));
+  const recordOne = 45056 + 10 + 4;
+  const broken = Buffer.from(good.subarray(0, good.length - 100));  // record 3 runs past the end
+  broken[recordOne] = 0;  // and record 1 no longer starts a JPEG
+  const cases = {
+    'broken.scr': broken,
+    'short.scr': good.subarray(0, 45060),
+    'notes.scr': Buffer.from('just some text\n'),
+  };
+  for (const [name, bytes] of Object.entries(cases)) {
+    fs.writeFileSync(path.join(work, name), bytes);
+    await openSaver(page, path.join(work, name));
+    const info = scrpackRun(['info', name], work);
+    assert.equal(info.status, 1, name);
+    const listing = await page.$eval('#saver-listing', (e) => e.textContent);
+    assert.equal(listing, info.out + info.err, name);
+    assert.match(listing, /^problem: /m);
+    assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame2.jpg', 'frame3.jpg'], `the frames stay after ${name}`);
+  }
+  assert.deepEqual(studio.errors, []);
+});
+
+test('an opened saver is edited and saved onto the other player', async () => {
+  await openSaver(page, path.join(work, 'scrpack64.scr'));
+  const info = scrpackRun(['info', 'scrpack64.scr'], work);
+  assert.equal(await page.$eval('#saver-listing', (e) => e.textContent), info.out);
+  await page.click('#opened-frames li:nth-child(2) button');
+  const extracted = path.join(studio.downloads, 'frame-0002.jpg');
+  for (let i = 0; i < 100 && !fs.existsSync(extracted); i++) await new Promise((r) => setTimeout(r, 50));
+  assert.ok(fs.readFileSync(extracted).equals(fs.readFileSync(frames[1])), 'frame 2 saved as scrpack extract names it');
+  await page.click('#edit-opened');
+  await page.waitForFunction(() => !window.studio.list.busy && window.studio.list.frames.length === 3);
+  assert.deepEqual(await frameNames(), ['frame-0001.jpg', 'frame-0002.jpg', 'frame-0003.jpg']);
+  assert.equal(await page.$eval('#hold-ticks', (e) => e.value), '3');
+  assert.equal(await page.$eval('#hide-credit', (e) => e.checked), true);
+  const saver = await downloadSaver(page, studio.downloads, 'renewed', 32);
+  const renewed = scrpackRun(['retemplate', 'scrpack64.scr', '-o', 'renewed32.scr', '--player', '32'], work);
+  assert.equal(renewed.status, 0, renewed.err);
+  assert.ok(saver.equals(fs.readFileSync(path.join(work, 'renewed32.scr'))));
+});
+
+test('the page made no network request', () => {
+  const outside = studio.requests.filter((url) => !/^(file|data|blob):/.test(url));
+  assert.deepEqual(outside, []);
+  assert.ok(studio.requests.length > 0);
+  assert.deepEqual(studio.errors, []);
+});
