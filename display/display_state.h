@@ -31,5 +31,6 @@ struct DisplayState {
     float LastMouseY = 0;
 };
 
-// The one display window of the process. Reset to a fresh value when the window loads.
+// The display window's part of the program's state (display/program_state.h), made fresh
+// when the window loads.
 extern DisplayState& frmDisplay;
