@@ -6,7 +6,7 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { addFrames, downloadSaver, openSaver, openStudio, root, setChecked } from './browser.mjs';
+import { addFrames, downloaded, downloadSaver, openSaver, openStudio, root, setChecked } from './browser.mjs';
 
 const scrpack = path.join(root, 'build/native/scrpack');
 const colours = [[224, 64, 32], [32, 192, 64], [48, 64, 224]];
@@ -42,7 +42,7 @@ const frameNames = () => page.evaluate(() => window.studio.list.frames.map((f) =
 test('frames come in through the file input; a text file and a cut JPEG are refused with their reasons', async () => {
   await addFrames(page, [...frames, path.join(work, 'notes.txt'), path.join(work, 'cut.jpg')]);
   assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame2.jpg', 'frame3.jpg']);
-  const refused = await page.$$eval('#refused-list li', (items) => items.map((li) => li.textContent));
+  const refused = await page.evaluate(() => [...document.querySelectorAll('#refused-list li')].map((li) => li.textContent));
   assert.equal(refused.length, 2);
   assert.match(refused[0], /^notes\.txt: not a JPEG the player can show: it does not begin with the JPEG start marker/);
   assert.match(refused[1], /^cut\.jpg: not a JPEG the player can show: .*cut short/);
@@ -50,9 +50,7 @@ test('frames come in through the file input; a text file and a cut JPEG are refu
 
 test('frames are reordered by keyboard and by drag, removed, and sorted by file name', async () => {
   await page.focus('#frame-list li');
-  await page.keyboard.down('Alt');
-  await page.keyboard.press('ArrowRight');
-  await page.keyboard.up('Alt');
+  await page.press('ArrowRight', { alt: true });
   assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame1.jpg', 'frame3.jpg']);
   await page.evaluate(() => {
     const items = document.querySelectorAll('#frame-list li');
@@ -63,12 +61,12 @@ test('frames are reordered by keyboard and by drag, removed, and sorted by file 
   });
   assert.deepEqual(await frameNames(), ['frame3.jpg', 'frame2.jpg', 'frame1.jpg']);
   await page.focus('#frame-list li');
-  await page.keyboard.press('Delete');
+  await page.press('Delete');
   assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame1.jpg']);
   await addFrames(page, [frames[2]]);
   await page.click('#sort-by-name');
   assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame2.jpg', 'frame3.jpg']);
-  assert.deepEqual(await page.$$eval('#frame-list li .index', (e) => e.map((d) => d.textContent)), ['1', '2', '3']);
+  assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#frame-list li .index')].map((d) => d.textContent)), ['1', '2', '3']);
 });
 
 // Plays with the page's timer held, so each tick is the test's; returns the timer's interval.
@@ -82,7 +80,7 @@ async function playByHand(settings, screen) {
   await setChecked(page, 'set-reverse', settings.reverse);
   await page.select('#screen', screen);
   await page.click('#play');
-  await page.waitForFunction(() => window.studio.preview.playing, { timeout: 20000 });
+  await page.waitFor(() => window.studio.preview.playing);
   return page.evaluate(() => window.studio.preview.backEnd.interval);
 }
 
@@ -161,12 +159,12 @@ test('the page\'s own timer runs the ticks at the player\'s interval', async () 
   await setChecked(page, 'set-moving', false);
   await page.$eval('#set-speed', (e) => { e.value = '150'; e.dispatchEvent(new Event('change')); });
   await page.click('#play');
-  await page.waitForFunction(() => window.studio.preview.playing);
+  await page.waitFor(() => window.studio.preview.playing);
   assert.equal(await page.evaluate(() => window.studio.preview.backEnd.interval), 33);  // Speed 150
-  await page.waitForFunction(() => {
+  await page.waitFor(() => {
     const d = document.getElementById('display').getContext('2d').getImageData(500, 380, 1, 1).data;
     return d[0] + d[1] + d[2] > 100;
-  }, { timeout: 5000 });
+  }, [], 5000);
   await page.click('#stop');
   assert.equal(await page.evaluate(() => window.studio.preview.backEnd.timer), null);
 });
@@ -216,11 +214,10 @@ test('an opened saver is edited and saved onto the other player', async () => {
   const info = scrpackRun(['info', 'scrpack64.scr'], work);
   assert.equal(await page.$eval('#saver-listing', (e) => e.textContent), info.out);
   await page.click('#opened-frames li:nth-child(2) button');
-  const extracted = path.join(studio.downloads, 'frame-0002.jpg');
-  for (let i = 0; i < 100 && !fs.existsSync(extracted); i++) await new Promise((r) => setTimeout(r, 50));
-  assert.ok(fs.readFileSync(extracted).equals(fs.readFileSync(frames[1])), 'frame 2 saved as scrpack extract names it');
+  const extracted = await downloaded(path.join(studio.downloads, 'frame-0002.jpg'));
+  assert.ok(extracted.equals(fs.readFileSync(frames[1])), 'frame 2 saved as scrpack extract names it');
   await page.click('#edit-opened');
-  await page.waitForFunction(() => !window.studio.list.busy && window.studio.list.frames.length === 3);
+  await page.waitFor(() => !window.studio.list.busy && window.studio.list.frames.length === 3);
   assert.deepEqual(await frameNames(), ['frame-0001.jpg', 'frame-0002.jpg', 'frame-0003.jpg']);
   assert.equal(await page.$eval('#hold-ticks', (e) => e.value), '3');
   assert.equal(await page.$eval('#hide-credit', (e) => e.checked), true);
