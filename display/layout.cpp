@@ -15,7 +15,8 @@ namespace {
 // client area to the screen, so a preview shrinks it and a full-screen window keeps it.
 void Measure(float pixels, float screenTwips, float twipsPerPixel, std::int32_t client,
              std::int32_t& size) {
-    (void)RoundToInt32(double(pixels) / (double(screenTwips) / double(twipsPerPixel)) * client, size);
+    (void)RoundToInt32(double(pixels) / (double(screenTwips) / double(twipsPerPixel)) * client,
+                       size);
 }
 
 // A value scaled by the ratio num / den, quotient first, as both stretch steps do.
@@ -76,8 +77,10 @@ void frmDisplay_Resize() {
 
     const bool preview = RunMode == RunModeValue::Preview;
     std::int16_t step = 3;  // Speed 101 and above
-    if (preview || (s.Speed >= 1 && s.Speed <= 20)) step = 1;
-    else if (s.Speed >= 21 && s.Speed <= 100) step = 2;
+    if (preview || (s.Speed >= 1 && s.Speed <= 20))
+        step = 1;
+    else if (s.Speed >= 21 && s.Speed <= 100)
+        step = 2;
     g.StepX = g.StepY = step;
 
     if (!preview) {

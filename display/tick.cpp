@@ -41,7 +41,8 @@ void DrawMoving(DisplayGeometry& g, const platform::Picture* picture) {
         // The block may have covered part of the credit line: that part, and only that part,
         // is drawn again. The rest still holds its last drawing, which must not be drawn over.
         if (platform::LabelVisible())
-            platform::RepaintLabelWithin(left, top, platform::BufferWidth(), platform::BufferHeight());
+            platform::RepaintLabelWithin(left, top, platform::BufferWidth(),
+                                         platform::BufferHeight());
     }
 
     g.PrevX = g.PosX;

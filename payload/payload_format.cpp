@@ -7,10 +7,9 @@ static_assert(kTemplateSize == LUMENWEAVE_TEMPLATE_SIZE, "the build pads to anot
 #endif
 
 std::int32_t ReadInt32(const std::uint8_t* bytes) {
-    std::uint32_t value = static_cast<std::uint32_t>(bytes[0]) |
-                          static_cast<std::uint32_t>(bytes[1]) << 8 |
-                          static_cast<std::uint32_t>(bytes[2]) << 16 |
-                          static_cast<std::uint32_t>(bytes[3]) << 24;
+    std::uint32_t value =
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
     return static_cast<std::int32_t>(value);
 }
 

@@ -34,8 +34,8 @@ inline bool FrameCountAccepted(std::int32_t frameCount) {
 // Why a record cannot be taken, judged from its FrameSize and where its data would start.
 enum class RecordFault : std::uint8_t {
     None,
-    SizeBelowOne,   // FrameSize is 0 or negative
-    SizePastEnd,    // FrameSize is larger than the bytes left in the file
+    SizeBelowOne,  // FrameSize is 0 or negative
+    SizePastEnd,   // FrameSize is larger than the bytes left in the file
 };
 RecordFault CheckFrameSize(std::int32_t frameSize, std::uint64_t dataOffset,
                            std::uint64_t fileLength);

@@ -80,10 +80,10 @@ float TwipsPerPixelY();
 void SetScreenPointer(Pointer pointer);
 
 // ---- The display window (frmDisplay) and its controls -------------------------------
-void LoadDisplayWindow();          // creates the window hidden; raises frmDisplay_Load
+void LoadDisplayWindow();  // creates the window hidden; raises frmDisplay_Load
 void MaximiseDisplayWindow();
-void ShowDisplayWindowModal();     // returns once the window has unloaded
-void UnloadDisplayWindow();        // raises frmDisplay_Unload, then destroys the window
+void ShowDisplayWindowModal();  // returns once the window has unloaded
+void UnloadDisplayWindow();     // raises frmDisplay_Unload, then destroys the window
 WindowHandle DisplayWindowHandle();
 void SetDisplayCaption(const char* caption);
 void SetDisplayPointer(Pointer pointer);
@@ -151,19 +151,18 @@ bool VerifyScreenSaverPassword(WindowHandle parent, std::int32_t& answer);
 // store exists but cannot be read.
 bool GetSetting(const char* application, const char* section, const char* key,
                 const char* defaultText, SmallText& value);
-bool SaveSetting(const char* application, const char* section, const char* key,
-                 const char* text);
+bool SaveSetting(const char* application, const char* section, const char* key, const char* text);
 
 // ---- The settings dialog (frmConfig) ------------------------------------------------------
 enum class CheckBox { Moving, Stretch, Reverse };
-void ShowConfigDialogModal();   // raises frmConfig_Load before the dialog shows
+void ShowConfigDialogModal();  // raises frmConfig_Load before the dialog shows
 void UnloadConfigDialog();
 WindowHandle ConfigWindowHandle();
 void SetCheckBoxValue(CheckBox box, int value);  // raises the box's Click when it changes
 int CheckBoxValue(CheckBox box);
-void SetSpeedScrollValue(int value);             // raises scrSpeed_Change when it changes
+void SetSpeedScrollValue(int value);  // raises scrSpeed_Change when it changes
 int SpeedScrollValue();
-bool LoadBannerHandCursor();                     // cursor resource 110 as the banner's icon
+bool LoadBannerHandCursor();  // cursor resource 110 as the banner's icon
 void SetBannerPointer(Pointer pointer);
 void ShellOpen(WindowHandle owner, const char* address);
 

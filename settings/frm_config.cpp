@@ -14,9 +14,7 @@ using platform::CheckBox;
 
 int BoxValueOf(std::int16_t flag) { return flag < 0 ? -flag : flag; }
 
-std::int16_t FlagOfBox(CheckBox box) {
-    return platform::CheckBoxValue(box) != 0 ? kTrue : kFalse;
-}
+std::int16_t FlagOfBox(CheckBox box) { return platform::CheckBoxValue(box) != 0 ? kTrue : kFalse; }
 
 // "The option "<key>" could not be saved.", built without any allocation.
 void ReportFailedWrite(const char* key) {

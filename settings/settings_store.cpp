@@ -47,7 +47,8 @@ bool ReadFlag(const char* key, const char* defaultText, std::int16_t& value) {
 
 bool ReadSpeed(std::int16_t& value) {
     platform::SmallText text;
-    return ReadText(kSpeedKey, kDefaultSpeedText.text, text) && RoundToInt16(TextToNumber(text.View()), value);
+    return ReadText(kSpeedKey, kDefaultSpeedText.text, text) &&
+           RoundToInt16(TextToNumber(text.View()), value);
 }
 
 std::int16_t CheckSpeed(std::int16_t value) {

@@ -41,11 +41,9 @@ bool PasswordEnabled() {
 
 void SetCursorVisible(bool visible) {
     if (visible) {
-        while (platform::ShowCursorStep(true) < 0) {
-        }
+        while (platform::ShowCursorStep(true) < 0) {}
     } else {
-        while (platform::ShowCursorStep(false) >= 0) {
-        }
+        while (platform::ShowCursorStep(false) >= 0) {}
     }
 }
 

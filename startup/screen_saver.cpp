@@ -60,12 +60,8 @@ bool AttachToPreview(const CommandLine& cmdLine, platform::WindowHandle window) 
 int Main() {
     CommandLine cmdLine = NormaliseCommandLine(platform::CommandLineText());
     switch (SwitchLetter(cmdLine)) {
-        case 'a':
-            ChangePassword();
-            return 0;
-        case 'c':
-            platform::ShowConfigDialogModal();
-            return 0;
+        case 'a': ChangePassword(); return 0;
+        case 'c': platform::ShowConfigDialogModal(); return 0;
         case 'p':
             RunMode = RunModeValue::Preview;
             platform::LoadDisplayWindow();
@@ -82,7 +78,6 @@ int Main() {
             platform::MaximiseDisplayWindow();
             platform::ShowDisplayWindowModal();
             return 0;
-        default:
-            return 0;
+        default: return 0;
     }
 }

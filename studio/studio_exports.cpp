@@ -54,7 +54,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE int studio_max_frames() { return payload::kMaxFrameCount; }
 
 // The key under which the page offers the picture decoded from these bytes.
-EMSCRIPTEN_KEEPALIVE const std::uint32_t* studio_content_key(const std::uint8_t* data, std::size_t size) {
+EMSCRIPTEN_KEEPALIVE const std::uint32_t* studio_content_key(const std::uint8_t* data,
+                                                             std::size_t size) {
     const std::uint64_t key = platform::wasm::ContentKey(data, size);
     Key[0] = static_cast<std::uint32_t>(key);
     Key[1] = static_cast<std::uint32_t>(key >> 32);
@@ -73,7 +74,7 @@ EMSCRIPTEN_KEEPALIVE const char* studio_inspect_jpeg(const std::uint8_t* data, s
 
 // scrpack info's listing of a saver, with the header and where each record's JPEG lies.
 EMSCRIPTEN_KEEPALIVE const char* studio_describe_saver(const std::uint8_t* data, std::size_t size,
-                                                        const char* name) {
+                                                       const char* name) {
     std::span<const std::uint8_t> file(data, size);
     std::ostringstream listing;
     int status = scrpack::DescribeSaver(name, file, listing);
@@ -100,10 +101,12 @@ EMSCRIPTEN_KEEPALIVE void studio_frames_add(const std::uint8_t* data, std::size_
 
 // The saver scrpack pack makes from these frames: the player of that kind and the payload.
 // Null when the build carries no such player.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_pack(int bits, std::int32_t holdTicks, int hideCredit) {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_pack(int bits, std::int32_t holdTicks,
+                                                     int hideCredit) {
     std::span<const std::uint8_t> player = scrpack::EmbeddedPlayer(Kind(bits));
     if (player.size() != payload::kTemplateSize) return nullptr;
-    std::vector<std::uint8_t> payloadBytes = scrpack::PackPayload(Frames, holdTicks, hideCredit != 0);
+    std::vector<std::uint8_t> payloadBytes =
+        scrpack::PackPayload(Frames, holdTicks, hideCredit != 0);
     Packed.assign(player.begin(), player.end());
     Packed.insert(Packed.end(), payloadBytes.begin(), payloadBytes.end());
     return Packed.data();
@@ -112,8 +115,9 @@ EMSCRIPTEN_KEEPALIVE std::size_t studio_packed_size() { return Packed.size(); }
 
 // Plays the last packed saver in the display window: the full-screen show on a screen of
 // the client's size, or the Display Properties preview of that client size on the screen.
-EMSCRIPTEN_KEEPALIVE void studio_show(int screenW, int screenH, int clientW, int clientH, int preview,
-                                      int moving, int stretch, int reverse, int speed) {
+EMSCRIPTEN_KEEPALIVE void studio_show(int screenW, int screenH, int clientW, int clientH,
+                                      int preview, int moving, int stretch, int reverse,
+                                      int speed) {
     platform::wasm::CloseDisplayWindow();
     Shown = Packed;
     platform::wasm::SetRunningFile(Shown.data(), Shown.size());

@@ -16,8 +16,8 @@ void lw_buffer_size(int width, int height);
 void lw_clear_buffer();
 void lw_copy_buffer(int x, int y, int width, int height);
 // The label's text laid out in its box, drawn only where the box meets the clip rectangle.
-void lw_draw_label(float left, float top, float width, float height, float clipLeft,
-                   float clipTop, float clipWidth, float clipHeight, const char* text);
+void lw_draw_label(float left, float top, float width, float height, float clipLeft, float clipTop,
+                   float clipWidth, float clipHeight, const char* text);
 void lw_timer(std::uint32_t milliseconds, int enabled);
 void lw_pointer(int hourglass, int cursorShown);
 void lw_caption(const char* caption);

@@ -42,7 +42,8 @@ void TellPointer() { lw_pointer(Hourglass, CursorCount >= 0); }
 
 }  // namespace
 
-void platform::wasm::SetScreen(int screenWidth, int screenHeight, int clientWidth, int clientHeight) {
+void platform::wasm::SetScreen(int screenWidth, int screenHeight, int clientWidth,
+                               int clientHeight) {
     ScreenW = screenWidth;
     ScreenH = screenHeight;
     ClientW = clientWidth;
@@ -116,7 +117,9 @@ bool SetBufferSize(int width, int height) {
 int BufferWidth() { return BufferW; }
 int BufferHeight() { return BufferH; }
 void ClearBuffer() { lw_clear_buffer(); }
-void CopyBufferToWindow(int x, int y, int width, int height) { lw_copy_buffer(x, y, width, height); }
+void CopyBufferToWindow(int x, int y, int width, int height) {
+    lw_copy_buffer(x, y, width, height);
+}
 
 float LabelWidth() { return kLabelWidth; }
 float LabelHeight() { return kLabelHeight; }

@@ -16,8 +16,8 @@ struct Setting {
     platform::SmallText text;
     bool set;
 };
-Setting Settings[] = {{"Moving", {}, false}, {"Stretch", {}, false}, {"Reverse", {}, false},
-                      {"Speed", {}, false}};
+Setting Settings[] = {
+    {"Moving", {}, false}, {"Stretch", {}, false}, {"Reverse", {}, false}, {"Speed", {}, false}};
 
 Setting* Find(const char* key) {
     for (Setting& s : Settings)
@@ -38,7 +38,8 @@ void platform::wasm::SetSetting(const char* key, const char* text) {
 
 namespace platform {
 
-bool GetSetting(const char*, const char*, const char* key, const char* defaultText, SmallText& value) {
+bool GetSetting(const char*, const char*, const char* key, const char* defaultText,
+                SmallText& value) {
     const Setting* s = Find(key);
     value.Assign(s && s->set ? s->text.View() : std::string_view(defaultText));
     return true;
@@ -52,9 +53,7 @@ bool SaveSetting(const char*, const char*, const char* key, const char* text) {
 void Beep() { lw_beep(); }
 void ShowWarningMessage(const char* text, const char* title) { lw_message(text, title); }
 
-void SeedRandomFromClock() {
-    RandomState = static_cast<std::uint32_t>(emscripten_get_now()) | 1u;
-}
+void SeedRandomFromClock() { RandomState = static_cast<std::uint32_t>(emscripten_get_now()) | 1u; }
 
 // xorshift32: enough for a start position, and the same in every browser.
 float NextRandom() {

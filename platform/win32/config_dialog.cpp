@@ -128,7 +128,8 @@ BOOL OnInitDialog(HWND dialog) {
     Config = ConfigDialogState{};
     Config.dialog = dialog;
     PlaceControls();
-    HANDLE icon = LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0, 0, LR_SHARED);
+    HANDLE icon =
+        LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0, 0, LR_SHARED);
     SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
     SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SetScrollRange(Control(IDC_SPEED), SB_CTL, kSlowest, kFastest, FALSE);
@@ -171,9 +172,11 @@ void OnHorizontalScroll(int request, int thumbPosition) {
 // While the banner's shell call runs, the hourglass shows over the whole dialog.
 bool OnSetCursor(HWND under) {
     if (!ShowScreenPointer()) {
-        if (under != Control(IDC_TITLE) || Config.bannerPointer == platform::Pointer::Default) return false;
-        HCURSOR cursor = Config.bannerPointer == platform::Pointer::Custom ? Config.handCursor
-                                                                   : CursorFor(Config.bannerPointer);
+        if (under != Control(IDC_TITLE) || Config.bannerPointer == platform::Pointer::Default)
+            return false;
+        HCURSOR cursor = Config.bannerPointer == platform::Pointer::Custom
+                             ? Config.handCursor
+                             : CursorFor(Config.bannerPointer);
         if (!cursor) return false;
         SetCursor(cursor);
     }

@@ -12,7 +12,8 @@ bool RunningFileLocation(PathText& folder, PathText& baseName) {
     if (length == 0 || length > PathText::kCapacity) return false;
     // The folder keeps its final "\", so a drive's root is "C:\" and never "C:".
     DWORD nameStart = length;
-    while (nameStart > 0 && path[nameStart - 1] != L'\\' && path[nameStart - 1] != L'/') --nameStart;
+    while (nameStart > 0 && path[nameStart - 1] != L'\\' && path[nameStart - 1] != L'/')
+        --nameStart;
     DWORD nameEnd = length;
     for (DWORD i = length; i > nameStart; --i) {
         if (path[i - 1] == L'.') {
@@ -26,9 +27,9 @@ bool RunningFileLocation(PathText& folder, PathText& baseName) {
 }
 
 File* OpenFileForReading(const char16_t* path) {
-    HANDLE handle = CreateFileW(reinterpret_cast<const wchar_t*>(path), GENERIC_READ,
-                                FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    HANDLE handle =
+        CreateFileW(reinterpret_cast<const wchar_t*>(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     return handle == INVALID_HANDLE_VALUE ? nullptr : reinterpret_cast<File*>(handle);
 }
 
@@ -45,7 +46,8 @@ bool ReadFileAt(File* file, std::uint64_t offset, std::uint8_t* buffer, std::siz
     at.Offset = static_cast<DWORD>(offset);
     at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     DWORD read = 0;
-    return ReadFile(reinterpret_cast<HANDLE>(file), buffer, static_cast<DWORD>(count), &read, &at) &&
+    return ReadFile(reinterpret_cast<HANDLE>(file), buffer, static_cast<DWORD>(count), &read,
+                    &at) &&
            read == count;
 }
 

@@ -24,7 +24,15 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
     return HeapAlloc(GetProcessHeap(), 0, size);
 }
-void operator delete(void* p) noexcept { if (p) HeapFree(GetProcessHeap(), 0, p); }
-void operator delete[](void* p) noexcept { if (p) HeapFree(GetProcessHeap(), 0, p); }
-void operator delete(void* p, std::size_t) noexcept { if (p) HeapFree(GetProcessHeap(), 0, p); }
-void operator delete[](void* p, std::size_t) noexcept { if (p) HeapFree(GetProcessHeap(), 0, p); }
+void operator delete(void* p) noexcept {
+    if (p) HeapFree(GetProcessHeap(), 0, p);
+}
+void operator delete[](void* p) noexcept {
+    if (p) HeapFree(GetProcessHeap(), 0, p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    if (p) HeapFree(GetProcessHeap(), 0, p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    if (p) HeapFree(GetProcessHeap(), 0, p);
+}

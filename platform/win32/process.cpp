@@ -22,7 +22,8 @@ std::string_view CommandLineText() {
 void Beep() { MessageBeep(MB_OK); }
 
 [[noreturn]] void FailAndExit(WindowHandle owner, const char* text, int exitCode) {
-    MessageBoxA(reinterpret_cast<HWND>(owner), text, kProductName, MB_OK | MB_ICONERROR | MB_TOPMOST);
+    MessageBoxA(reinterpret_cast<HWND>(owner), text, kProductName,
+                MB_OK | MB_ICONERROR | MB_TOPMOST);
     ExitProcess(static_cast<UINT>(exitCode));
 }
 

@@ -94,8 +94,7 @@ bool GetSetting(const char* application, const char* section, const char* key,
     return status == ERROR_SUCCESS;
 }
 
-bool SaveSetting(const char* application, const char* section, const char* key,
-                 const char* text) {
+bool SaveSetting(const char* application, const char* section, const char* key, const char* text) {
     char path[512];
     if (!SettingsKeyPath(application, section, path)) return false;
 
@@ -104,8 +103,8 @@ bool SaveSetting(const char* application, const char* section, const char* key,
                         &settingsKey, nullptr) != ERROR_SUCCESS)
         return false;
     DWORD size = static_cast<DWORD>(lstrlenA(text)) + 1;  // with its terminating zero
-    LONG status = RegSetValueExA(settingsKey, key, 0, REG_SZ,
-                                 reinterpret_cast<const BYTE*>(text), size);
+    LONG status =
+        RegSetValueExA(settingsKey, key, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), size);
     RegCloseKey(settingsKey);
     return status == ERROR_SUCCESS;
 }

@@ -17,8 +17,7 @@ void SetScreenSaverRunningFlag(std::int32_t flag) {
 RegistryValue4 ReadUserRegistryValue4(const char* subKey, const char* valueName) {
     RegistryValue4 result;
     HKEY key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
-        return result;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return result;
     // A value longer than four bytes fails for want of room, and counts as not read.
     DWORD size = sizeof result.bytes;
     result.valueRead =

@@ -13,12 +13,21 @@ struct platform::Picture {
 
 std::vector<std::uint8_t> FakeJpeg(int width, int height, std::size_t totalSize) {
     // SOI, then a baseline frame header of one component; the rest stands in for image data.
-    std::vector<std::uint8_t> bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08,
+    std::vector<std::uint8_t> bytes{0xFF,
+                                    0xD8,
+                                    0xFF,
+                                    0xC0,
+                                    0x00,
+                                    0x0B,
+                                    0x08,
                                     static_cast<std::uint8_t>(height >> 8),
                                     static_cast<std::uint8_t>(height),
                                     static_cast<std::uint8_t>(width >> 8),
                                     static_cast<std::uint8_t>(width),
-                                    0x01, 0x01, 0x11, 0x00};
+                                    0x01,
+                                    0x01,
+                                    0x11,
+                                    0x00};
     if (totalSize > bytes.size()) bytes.resize(totalSize, 0x55);
     return bytes;
 }

@@ -14,7 +14,7 @@ struct FakeFiles {
     std::u16string folder = u"C:\\Windows\\System32\\";
     std::u16string baseName = u"lumenweave";
     std::map<std::u16string, std::vector<std::uint8_t>> files;
-    std::vector<std::u16string> opened;     // paths asked for, in order
+    std::vector<std::u16string> opened;  // paths asked for, in order
     std::uint64_t bytesRead = 0;
     std::size_t largestReadAsked = 0;  // the largest count passed to ReadFileAt
     int readCalls = 0;
@@ -47,7 +47,7 @@ struct FakeSaver {
 
     FakeSaver(std::int32_t frameCount, std::int32_t holdTicks = 0, std::int16_t hideCredit = 0);
     FakeSaver& Record(const std::vector<std::uint8_t>& jpeg);  // FrameSize, then the data
-    FakeSaver& FrameSize(std::int32_t frameSize);               // the field alone
+    FakeSaver& FrameSize(std::int32_t frameSize);              // the field alone
     FakeSaver& Raw(const std::vector<std::uint8_t>& more);
 };
 

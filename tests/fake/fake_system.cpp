@@ -63,8 +63,7 @@ bool GetSetting(const char* application, const char* section, const char* key,
     return true;
 }
 
-bool SaveSetting(const char* application, const char* section, const char* key,
-                 const char* text) {
+bool SaveSetting(const char* application, const char* section, const char* key, const char* text) {
     (void)application;
     if (fake.system.failWriteOfKey && *fake.system.failWriteOfKey == key) return false;
     fake.system.settings[std::string(section) + "\\" + key] = text;

@@ -15,8 +15,8 @@
 
 struct FakeSystem {
     std::string commandLine;
-    bool showRunning = false;             // another full-screen show is on screen
-    std::vector<std::string> findCalls;   // titles searched for
+    bool showRunning = false;                          // another full-screen show is on screen
+    std::vector<std::string> findCalls;                // titles searched for
     std::set<platform::WindowHandle> windows{0x4321};  // windows that exist
     // Windows made children, with their hosts, in order.
     std::vector<std::pair<platform::WindowHandle, platform::WindowHandle>> parents;
@@ -42,8 +42,8 @@ struct FakeSystem {
     // Settings: "section\\key" -> text. An unreadable store fails every read.
     std::map<std::string, std::string> settings;
     bool settingsUnreadable = false;
-    std::optional<std::string> failWriteOfKey;  // SaveSetting fails for this key
-    std::vector<std::string> writes;            // "key=text" in order
-    std::vector<std::string> fatalErrors;       // texts given to FailAndExit
+    std::optional<std::string> failWriteOfKey;             // SaveSetting fails for this key
+    std::vector<std::string> writes;                       // "key=text" in order
+    std::vector<std::string> fatalErrors;                  // texts given to FailAndExit
     std::vector<platform::WindowHandle> fatalErrorOwners;  // and their owner windows
 };

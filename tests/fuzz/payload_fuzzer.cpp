@@ -49,8 +49,8 @@ struct HooksInstaller {
     std::fprintf(stderr, "payload_fuzzer: %s %s\n", what, detail.c_str());
     std::abort();
 }
-#define EXPECT(condition, detail) \
-    do {                          \
+#define EXPECT(condition, detail)                                             \
+    do {                                                                      \
         if (!(condition)) Finding("expectation failed: " #condition, detail); \
     } while (0)
 
@@ -86,7 +86,8 @@ bool Playable(const std::uint8_t* data, std::size_t size, std::uint64_t& pixels)
         if (marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue;
         if (marker == 0xD8 || marker == 0xD9 || marker == 0xDA || size - i < 2) return false;
         const std::size_t length = data[i] * 256u + data[i + 1];
-        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+            marker != 0xCC) {
             if (length < 8 || size - i < length) return false;
             const std::uint64_t height = data[i + 3] * 256u + data[i + 4];
             const std::uint64_t width = data[i + 5] * 256u + data[i + 6];
@@ -157,8 +158,8 @@ void CheckedResize(const std::vector<std::uint8_t>& file, const Expected& expect
     frmDisplay_Resize();
     counting = false;
 
-    const std::string where = std::string(show) + " show, file of " + std::to_string(file.size()) +
-                              " bytes";
+    const std::string where =
+        std::string(show) + " show, file of " + std::to_string(file.size()) + " bytes";
     const std::uint64_t read = fake.files.bytesRead - readBefore;
     const int decodes = fake.pictures.decodeCalls - decodesBefore;
     EXPECT(read <= file.size(), where + ": read " + std::to_string(read));

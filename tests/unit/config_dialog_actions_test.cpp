@@ -28,8 +28,8 @@ TEST_F(ConfigActionsTest, OkOnAnEmptyStoreWritesTheDefaultsInOrderAndCloses) {
 }
 
 TEST_F(ConfigActionsTest, OkNormalisesWhatLoadCouldNotShowAsStored) {
-    fake.system.settings = {{"Options\\Moving", "maybe"}, {"Options\\Reverse", "-1"},
-                            {"Options\\Speed", "200"}};
+    fake.system.settings = {
+        {"Options\\Moving", "maybe"}, {"Options\\Reverse", "-1"}, {"Options\\Speed", "200"}};
     Open();
     cmdOK_Click();
     EXPECT_EQ(fake.system.writes, (Writes{"Moving=0", "Stretch=0", "Reverse=1", "Speed=75"}));
@@ -82,7 +82,8 @@ TEST_F(ConfigActionsTest, FailedWriteNamesTheOptionAndEndsTheProgram) {
         }
         ASSERT_EQ(fake.system.fatalErrors.size(), 1u);
         EXPECT_NE(fake.system.fatalErrors[0].find(std::string("\"") + key + "\""),
-                  std::string::npos) << fake.system.fatalErrors[0];
+                  std::string::npos)
+            << fake.system.fatalErrors[0];
         EXPECT_EQ(fake.system.fatalErrorOwners[0], fake.dialog.handle) << "modal to the dialog";
         EXPECT_FALSE(fake.dialog.unloaded);
         Writes expected;

@@ -14,7 +14,7 @@ namespace {
 struct LoadCase {
     const char* name;
     std::map<std::string, std::string> store;  // key -> stored text; absent keys are absent
-    int moving, stretch, reverse, speed;        // the controls: boxes 0/1, the scroll bar
+    int moving, stretch, reverse, speed;       // the controls: boxes 0/1, the scroll bar
 };
 
 void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
@@ -42,20 +42,30 @@ TEST_P(ConfigLoadTest, ControlsAndWorkingCopyShowTheStore) {
     EXPECT_TRUE(fake.system.writes.empty()) << "Load never writes";
 }
 
-INSTANTIATE_TEST_SUITE_P(Stores, ConfigLoadTest, ::testing::Values(
-    LoadCase{"Empty", {}, 1, 0, 1, 75},
-    LoadCase{"AllStored", {{"Moving", "0"}, {"Stretch", "1"}, {"Reverse", "0"}, {"Speed", "150"}},
-             0, 1, 0, 150},
-    LoadCase{"SpeedAboveRange", {{"Speed", "200"}}, 1, 0, 1, 75},
-    LoadCase{"SpeedZero", {{"Speed", "0"}}, 1, 0, 1, 75},
-    LoadCase{"SpeedLetters", {{"Speed", "fast"}}, 1, 0, 1, 75},
-    LoadCase{"SpeedBeyond16Bits", {{"Speed", "40000"}}, 1, 0, 1, 75},
-    LoadCase{"SpeedLowestKept", {{"Speed", "1"}}, 1, 0, 1, 1},
-    // An unreadable Moving costs only Moving: the later steps still run.
-    LoadCase{"MovingUnreadable", {{"Moving", "maybe"}, {"Stretch", "1"}, {"Reverse", "0"},
-                                  {"Speed", "12"}}, 0, 1, 0, 12},
-    LoadCase{"MovingEmpty", {{"Moving", ""}}, 0, 0, 1, 75},
-    LoadCase{"ReverseAsWordAndNumber", {{"Reverse", "TRUE"}, {"Stretch", "2"}}, 1, 1, 1, 75}),
+INSTANTIATE_TEST_SUITE_P(
+    Stores, ConfigLoadTest,
+    ::testing::Values(
+        LoadCase{"Empty", {}, 1, 0, 1, 75},
+        LoadCase{"AllStored",
+                 {{"Moving", "0"}, {"Stretch", "1"}, {"Reverse", "0"}, {"Speed", "150"}},
+                 0,
+                 1,
+                 0,
+                 150},
+        LoadCase{"SpeedAboveRange", {{"Speed", "200"}}, 1, 0, 1, 75},
+        LoadCase{"SpeedZero", {{"Speed", "0"}}, 1, 0, 1, 75},
+        LoadCase{"SpeedLetters", {{"Speed", "fast"}}, 1, 0, 1, 75},
+        LoadCase{"SpeedBeyond16Bits", {{"Speed", "40000"}}, 1, 0, 1, 75},
+        LoadCase{"SpeedLowestKept", {{"Speed", "1"}}, 1, 0, 1, 1},
+        // An unreadable Moving costs only Moving: the later steps still run.
+        LoadCase{"MovingUnreadable",
+                 {{"Moving", "maybe"}, {"Stretch", "1"}, {"Reverse", "0"}, {"Speed", "12"}},
+                 0,
+                 1,
+                 0,
+                 12},
+        LoadCase{"MovingEmpty", {{"Moving", ""}}, 0, 0, 1, 75},
+        LoadCase{"ReverseAsWordAndNumber", {{"Reverse", "TRUE"}, {"Stretch", "2"}}, 1, 1, 1, 75}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConfigLoad, WithoutTheHandCursorTheBannerStillGetsTheCustomPointer) {

@@ -20,7 +20,8 @@ struct SizeCase {
 const SizeCase kSizes[] = {
     {"reference", RunModeValue::Saver, 1024, 768, 187, 199, false, 187, 199, 418, 284},
     {"reference stretched", RunModeValue::Saver, 1024, 768, 187, 199, true, 722, 768, 151, 0},
-    {"wide, stretched then fitted", RunModeValue::Saver, 1024, 768, 400, 100, true, 1024, 256, 0, 256},
+    {"wide, stretched then fitted", RunModeValue::Saver, 1024, 768, 400, 100, true, 1024, 256, 0,
+     256},
     {"as high as the client", RunModeValue::Saver, 1024, 768, 500, 768, true, 500, 768, 262, 0},
     {"too wide and too high", RunModeValue::Saver, 1024, 768, 1200, 900, true, 1024, 768, 0, 0},
     {"wider, odd room -3", RunModeValue::Saver, 1024, 768, 1027, 771, false, 1027, 771, -2, -2},
@@ -58,9 +59,9 @@ TEST(DisplayLayout, MovingStartsAtTwoRandomDraws) {
         float r1, r2;
         std::int16_t wantX, wantY;
     } cases[] = {
-        {187, 0.5f, 0.25f, 418, 142},   // 837 x 0.5 = 418.5 goes to the even 418
+        {187, 0.5f, 0.25f, 418, 142},  // 837 x 0.5 = 418.5 goes to the even 418
         {187, 0.999f, 0.0f, 836, 0},
-        {1100, 0.5f, 0.5f, -38, 284},   // wider than the client: between -76 and 0
+        {1100, 0.5f, 0.5f, -38, 284},  // wider than the client: between -76 and 0
     };
     for (auto c : cases) {
         OpenWindow(RunModeValue::Saver, kMoving);
@@ -81,9 +82,9 @@ TEST(DisplayLayout, StepFollowsSpeedOutsideThePreview) {
         std::int16_t speed;
         std::int16_t step;
     } cases[] = {
-        {RunModeValue::Saver, 1, 1},    {RunModeValue::Saver, 20, 1},
-        {RunModeValue::Saver, 21, 2},   {RunModeValue::Saver, 100, 2},
-        {RunModeValue::Saver, 101, 3},  {RunModeValue::Saver, 150, 3},
+        {RunModeValue::Saver, 1, 1},     {RunModeValue::Saver, 20, 1},
+        {RunModeValue::Saver, 21, 2},    {RunModeValue::Saver, 100, 2},
+        {RunModeValue::Saver, 101, 3},   {RunModeValue::Saver, 150, 3},
         {RunModeValue::Preview, 150, 1}, {RunModeValue::Preview, 50, 1},
     };
     for (auto c : cases) {

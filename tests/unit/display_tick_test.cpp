@@ -80,8 +80,8 @@ TEST(DisplayTick, EveryPixelOfTheCreditLineIsDrawnOnceOverFreshPixels) {
     for (int tick = 0; tick < 60; ++tick) tmrDisplay_Timer();
     EXPECT_GT(fake.window.labelPixelsDrawn, 0) << "the frame passed over the label";
     EXPECT_EQ(fake.window.labelOverdraws, 0);
-    EXPECT_EQ(std::count(fake.window.labelInk.begin(), fake.window.labelInk.end(), 1),
-              214 * 28) << "every label pixel holds exactly one drawing";
+    EXPECT_EQ(std::count(fake.window.labelInk.begin(), fake.window.labelInk.end(), 1), 214 * 28)
+        << "every label pixel holds exactly one drawing";
 }
 
 TEST(DisplayTick, HiddenCreditLineIsNotRepainted) {
@@ -177,8 +177,8 @@ TEST(DisplayTick, FrameSequences) {
         int ticks = 1;
         for (const char* p = c.drawn; *p; ++p) ticks += *p == ' ';
         for (int tick = 0; tick < ticks; ++tick) tmrDisplay_Timer();
-        EXPECT_EQ(DrawnFrames(), c.drawn)
-            << "FrameCount " << c.frameCount << " Reverse " << c.reverse << " HoldTicks " << c.holdTicks;
+        EXPECT_EQ(DrawnFrames(), c.drawn) << "FrameCount " << c.frameCount << " Reverse "
+                                          << c.reverse << " HoldTicks " << c.holdTicks;
         if (c.holdTicks <= 0) {
             EXPECT_EQ(frmDisplay.Geometry.HoldCount, 0);
         }

@@ -62,8 +62,10 @@ TEST_F(ExitGuardTest, AsksOnlyWhereThePasswordSettingIsNotZero) {
 }
 
 TEST_F(ExitGuardTest, ThePasswordDialogDecides) {
-    struct { std::int32_t answer; std::int16_t consent; } answers[] = {
-        {1, 1}, {0, 0}, {-1, -1}, {0x10000, 0}, {0x10001, 1}};
+    struct {
+        std::int32_t answer;
+        std::int16_t consent;
+    } answers[] = {{1, 1}, {0, 0}, {-1, -1}, {0x10000, 0}, {0x10001, 1}};
     for (auto a : answers) {
         SetUp();
         SetPassword({1, 0, 0, 0});
@@ -111,8 +113,13 @@ TEST_F(ExitGuardTest, ConsentsWhenThePasswordCheckCannotBeLoaded) {
 }
 
 TEST(SetCursorVisible, StepsUntilTheCursorIsOnTheWantedSide) {
-    struct { std::int32_t from; bool visible; int calls; std::int32_t to; } cases[] = {
-        {-3, true, 3, 0}, {0, true, 1, 1},   {1, true, 1, 2},
+    struct {
+        std::int32_t from;
+        bool visible;
+        int calls;
+        std::int32_t to;
+    } cases[] = {
+        {-3, true, 3, 0},   {0, true, 1, 1},   {1, true, 1, 2},
         {-3, false, 1, -4}, {0, false, 1, -1}, {1, false, 2, -1},
     };
     for (auto c : cases) {

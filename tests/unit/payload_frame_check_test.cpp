@@ -26,10 +26,19 @@ Bytes Jpeg(const Bytes& segments) {
 
 // A frame header: marker, length 11, 8-bit samples, height, width, one component.
 Bytes FrameHeader(std::uint8_t marker, int width, int height) {
-    return {0xFF, marker, 0x00, 0x0B, 0x08,
-            static_cast<std::uint8_t>(height >> 8), static_cast<std::uint8_t>(height),
-            static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(width),
-            0x01, 0x01, 0x11, 0x00};
+    return {0xFF,
+            marker,
+            0x00,
+            0x0B,
+            0x08,
+            static_cast<std::uint8_t>(height >> 8),
+            static_cast<std::uint8_t>(height),
+            static_cast<std::uint8_t>(width >> 8),
+            static_cast<std::uint8_t>(width),
+            0x01,
+            0x01,
+            0x11,
+            0x00};
 }
 
 const Bytes kApp0{0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F'};
@@ -55,7 +64,8 @@ protected:
     void ExpectRefusedUndecoded(bool loaded) {
         EXPECT_FALSE(loaded);
         EXPECT_EQ(fake.pictures.decodeCalls, 1) << "only frame 1 reaches the decoder";
-        EXPECT_EQ(fake.window.messages, std::vector<std::string>{"Error|This scr file is corrupt!"});
+        EXPECT_EQ(fake.window.messages,
+                  std::vector<std::string>{"Error|This scr file is corrupt!"});
         EXPECT_EQ(fake.pictures.live, 0) << "the unload released frame 1";
     }
 };
@@ -71,15 +81,19 @@ TEST_F(FrameCheckTest, FramesTheDecoderCannotBeTrustedWithTakeTheErrorExitUndeco
         {"20000 x 20000", Jpeg(FrameHeader(0xC0, 20000, 20000))},
         {"16385 wide", Jpeg(FrameHeader(0xC0, 16385, 100))},
         {"16385 high, progressive", Jpeg(FrameHeader(0xC2, 100, 16385))},
-        {"65535 x 65535 after an APP0 segment", Jpeg(Concat(kApp0, FrameHeader(0xC0, 65535, 65535)))},
-        {"fill bytes before the frame header", Jpeg(Concat({0xFF, 0xFF}, FrameHeader(0xC1, 20000, 1)))},
+        {"65535 x 65535 after an APP0 segment",
+         Jpeg(Concat(kApp0, FrameHeader(0xC0, 65535, 65535)))},
+        {"fill bytes before the frame header",
+         Jpeg(Concat({0xFF, 0xFF}, FrameHeader(0xC1, 20000, 1)))},
         {"stray bytes after SOI hiding 49157 x 27397",
          Jpeg(Concat({0x00, 0x12, 0x34}, FrameHeader(0xC0, 49157, 27397)))},
         {"stray bytes after APP0 hiding 20000 x 20000",
          Jpeg(Concat(Concat(kApp0, {0x7A, 0x00}), FrameHeader(0xC0, 20000, 20000)))},
         {"a BMP", Concat({'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0}, Bytes(50, 0))},
         {"image data before any frame header", Jpeg(kApp0)},
-        {"a size in a DHT segment only", Jpeg(Concat({0xFF, 0xC4, 0x00, 0x0B, 0x08, 0x7F, 0xFF, 0x7F, 0xFF, 0x01, 0x01, 0x11, 0x00}, {}))},
+        {"a size in a DHT segment only",
+         Jpeg(Concat({0xFF, 0xC4, 0x00, 0x0B, 0x08, 0x7F, 0xFF, 0x7F, 0xFF, 0x01, 0x01, 0x11, 0x00},
+                     {}))},
         {"frame header cut short", Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x0B, 0x08, 0xFF}},
     };
     for (const Case& c : cases) {
@@ -137,7 +151,8 @@ TEST_F(FrameCheckTest, FramesWhosePixelsWouldNotFitTakeTheErrorExitBeforeTheyAre
         } else {
             EXPECT_FALSE(loaded);
             EXPECT_EQ(fake.pictures.decodeCalls, c.decodedBeforeTheExit);
-            EXPECT_EQ(fake.window.messages, std::vector<std::string>{"Error|This scr file is corrupt!"});
+            EXPECT_EQ(fake.window.messages,
+                      std::vector<std::string>{"Error|This scr file is corrupt!"});
             EXPECT_EQ(fake.pictures.live, 0);
         }
         TearDown();

@@ -33,7 +33,8 @@ protected:
     void ExpectErrorExit(bool result) {
         EXPECT_FALSE(result);
         EXPECT_EQ(fake.window.beeps, 1);
-        EXPECT_EQ(fake.window.messages, std::vector<std::string>{"Error|This scr file is corrupt!"});
+        EXPECT_EQ(fake.window.messages,
+                  std::vector<std::string>{"Error|This scr file is corrupt!"});
         EXPECT_EQ(fake.window.pointerAtMessage, Pointer::Default);
         EXPECT_FALSE(fake.window.loaded);
         EXPECT_EQ(fake.window.unloadCount, 1);
@@ -48,7 +49,8 @@ TEST_F(LoadFramesTest, DecodesEveryRecordInFileOrder) {
                      .Record(FakeJpeg(30, 40)));
     ExpectNormalEnd(LoadFrames(Table()));
 
-    EXPECT_EQ(fake.files.opened, std::vector<std::u16string>{u"C:\\Windows\\System32\\lumenweave.scr"});
+    EXPECT_EQ(fake.files.opened,
+              std::vector<std::u16string>{u"C:\\Windows\\System32\\lumenweave.scr"});
     EXPECT_EQ(Table().FrameCount, 3);
     EXPECT_EQ(Table().HoldTicks, 7);
     EXPECT_EQ(Table().HideCredit, -2);
@@ -117,8 +119,8 @@ TEST_F(LoadFramesTest, ALaterLoadReleasesTheEarlierPicturesOrKeepsThemWithoutFra
 
 struct BadRecordCase {
     const char* what;
-    std::int32_t frameSize;     // of record 3
-    std::size_t bytesAfter;     // bytes the file holds after that FrameSize field
+    std::int32_t frameSize;  // of record 3
+    std::size_t bytesAfter;  // bytes the file holds after that FrameSize field
 };
 
 void PrintTo(const BadRecordCase& c, std::ostream* out) { *out << c.what; }
@@ -141,13 +143,13 @@ TEST_P(BadRecordTest, TakesTheErrorExitAfterTheEarlierRecords) {
     EXPECT_LE(fake.files.largestReadAsked, std::max<std::size_t>(16, c.bytesAfter)) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, BadRecordTest, ::testing::Values(
-    BadRecordCase{"FrameSize 0", 0, 100},
-    BadRecordCase{"FrameSize -1", -1, 100},
-    BadRecordCase{"FrameSize INT32_MIN", INT32_MIN, 100},
-    BadRecordCase{"one byte more than the file holds", 101, 100},
-    BadRecordCase{"FrameSize INT32_MAX", INT32_MAX, 100},
-    BadRecordCase{"FrameSize of a file that ends after the field", 16, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Records, BadRecordTest,
+    ::testing::Values(BadRecordCase{"FrameSize 0", 0, 100}, BadRecordCase{"FrameSize -1", -1, 100},
+                      BadRecordCase{"FrameSize INT32_MIN", INT32_MIN, 100},
+                      BadRecordCase{"one byte more than the file holds", 101, 100},
+                      BadRecordCase{"FrameSize INT32_MAX", INT32_MAX, 100},
+                      BadRecordCase{"FrameSize of a file that ends after the field", 16, 0}));
 
 TEST_F(LoadFramesTest, ARecordThatDoesNotDecodeTakesTheErrorExit) {
     // A frame header that gives no size passes the loader's checks; decoders refuse it.
@@ -157,7 +159,11 @@ TEST_F(LoadFramesTest, ARecordThatDoesNotDecodeTakesTheErrorExit) {
 }
 
 TEST_F(LoadFramesTest, ShortFilesTakeTheErrorExit) {
-    struct { const char* what; std::size_t length; std::uint64_t readsAllowed; } cases[] = {
+    struct {
+        const char* what;
+        std::size_t length;
+        std::uint64_t readsAllowed;
+    } cases[] = {
         {"the bare template", 45056, 0},
         {"a shorter file", 100, 0},
         {"a header cut short", 45063, 1},
@@ -181,11 +187,14 @@ TEST_F(LoadFramesTest, AMissingSaverTakesTheErrorExit) {
 }
 
 TEST_F(LoadFramesTest, FormsThePathFromFolderNameAndScr) {
-    struct { std::u16string folder, name, path; } cases[] = {
+    struct {
+        std::u16string folder, name, path;
+    } cases[] = {
         {u"D:\\", u"lumen", u"D:\\lumen.scr"},
         {u"C:\\Savers", u"lumen", u"C:\\Savers\\lumen.scr"},
         {u"C:\\Savers\\", u"lumen.v2", u"C:\\Savers\\lumen.v2.scr"},
-        {u"\\\\server\\share\\Sch\u00f6ne \u5149\\", u"\u00e9t\u00e9 #1", u"\\\\server\\share\\Sch\u00f6ne \u5149\\\u00e9t\u00e9 #1.scr"},
+        {u"\\\\server\\share\\Sch\u00f6ne \u5149\\", u"\u00e9t\u00e9 #1",
+         u"\\\\server\\share\\Sch\u00f6ne \u5149\\\u00e9t\u00e9 #1.scr"},
     };
     for (const auto& c : cases) {
         SetUp();
@@ -198,7 +207,8 @@ TEST_F(LoadFramesTest, FormsThePathFromFolderNameAndScr) {
 }
 
 TEST(PayloadFormat, ReadsTheHeaderLittleEndianAndSigned) {
-    const std::uint8_t bytes[payload::kHeaderSize] = {0x0F, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 0x00, 0x80};
+    const std::uint8_t bytes[payload::kHeaderSize] = {0x0F, 0,    0,    0,    0xFE,
+                                                      0xFF, 0xFF, 0xFF, 0x00, 0x80};
     payload::PayloadHeader header = payload::ParseHeader(bytes);
     EXPECT_EQ(header.FrameCount, 15);
     EXPECT_EQ(header.HoldTicks, -2);
@@ -206,7 +216,8 @@ TEST(PayloadFormat, ReadsTheHeaderLittleEndianAndSigned) {
 
     std::uint8_t written[payload::kHeaderSize] = {};
     payload::WriteHeader(header, written);
-    EXPECT_EQ(std::vector<std::uint8_t>(written, written + 10), std::vector<std::uint8_t>(bytes, bytes + 10));
+    EXPECT_EQ(std::vector<std::uint8_t>(written, written + 10),
+              std::vector<std::uint8_t>(bytes, bytes + 10));
 }
 
 TEST(PayloadFormat, ChecksAFrameSizeAgainstTheBytesLeft) {

@@ -40,24 +40,24 @@ testing::AssertionResult Same(const SaverSettings& actual, const SaverSettings& 
         return testing::AssertionSuccess();
     return testing::AssertionFailure()
            << "got {" << actual.Moving << ", " << actual.Stretch << ", " << actual.Reverse << ", "
-           << actual.Speed << "}, expected {" << expected.Moving << ", " << expected.Stretch
-           << ", " << expected.Reverse << ", " << expected.Speed << "}";
+           << actual.Speed << "}, expected {" << expected.Moving << ", " << expected.Stretch << ", "
+           << expected.Reverse << ", " << expected.Speed << "}";
 }
 
 struct SpeedCase {
     const char* text;
-    bool converts;        // ReadSpeed succeeds
-    std::int16_t raw;     // its value when it does
-    std::int16_t shown;   // after the range check, in both windows
+    bool converts;       // ReadSpeed succeeds
+    std::int16_t raw;    // its value when it does
+    std::int16_t shown;  // after the range check, in both windows
 };
 
 TEST(SettingsSpeed, ConvertsRoundsAndChecksTheRange) {
     const SpeedCase cases[] = {
-        {"0", true, 0, 75},        {"-3", true, -3, 75},       {"151", true, 151, 75},
-        {"1", true, 1, 1},         {"150", true, 150, 150},    {"0.5", true, 0, 75},
-        {"1.5", true, 2, 2},       {"2.5", true, 2, 2},        {"150.5", true, 150, 150},
-        {"150.6", true, 151, 75},  {"80abc", true, 80, 80},    {"abc", true, 0, 75},
-        {"7 5", true, 75, 75},     {"40000", false, 0, 75},    {"-32769", false, 0, 75},
+        {"0", true, 0, 75},         {"-3", true, -3, 75},    {"151", true, 151, 75},
+        {"1", true, 1, 1},          {"150", true, 150, 150}, {"0.5", true, 0, 75},
+        {"1.5", true, 2, 2},        {"2.5", true, 2, 2},     {"150.5", true, 150, 150},
+        {"150.6", true, 151, 75},   {"80abc", true, 80, 80}, {"abc", true, 0, 75},
+        {"7 5", true, 75, 75},      {"40000", false, 0, 75}, {"-32769", false, 0, 75},
         {"32767", true, 32767, 75}, {"", true, 0, 75},
     };
     for (const SpeedCase& c : cases) {
@@ -72,7 +72,7 @@ TEST(SettingsSpeed, ConvertsRoundsAndChecksTheRange) {
 }
 
 TEST(SettingsSpeed, RangeCheckKeepsOnlyOneTo150) {
-    const std::int16_t checked[][2] = {{-32768, 75}, {-1, 75}, {0, 75}, {1, 1},
+    const std::int16_t checked[][2] = {{-32768, 75}, {-1, 75},   {0, 75},   {1, 1},
                                        {75, 75},     {150, 150}, {151, 75}, {32767, 75}};
     for (const auto& c : checked) EXPECT_EQ(CheckSpeed(c[0]), c[1]) << c[0];
 }
@@ -85,12 +85,14 @@ struct FlagCase {
 
 TEST(SettingsFlag, TextToBooleanRule) {
     const FlagCase cases[] = {
-        {"", false, 0},       {"yes", false, 0},    {"2", true, kTrue},   {"-1", true, kTrue},
-        {"TRUE", true, kTrue}, {"false", true, kFalse}, {"FaLsE", true, kFalse},
-        {"0", true, kFalse},  {"1", true, kTrue},   {" 1 ", true, kTrue}, {"0.0", true, kFalse},
-        {"0.5", true, kTrue}, {"-0", true, kFalse}, {"1e3", true, kTrue}, {"0e5", true, kFalse},
-        {"80abc", false, 0},  {"7 5", false, 0},    {".", false, 0},      {"-", false, 0},
-        {"1e", false, 0},     {"truex", false, 0},  {" true ", true, kTrue},
+        {"", false, 0},          {"yes", false, 0},     {"2", true, kTrue},
+        {"-1", true, kTrue},     {"TRUE", true, kTrue}, {"false", true, kFalse},
+        {"FaLsE", true, kFalse}, {"0", true, kFalse},   {"1", true, kTrue},
+        {" 1 ", true, kTrue},    {"0.0", true, kFalse}, {"0.5", true, kTrue},
+        {"-0", true, kFalse},    {"1e3", true, kTrue},  {"0e5", true, kFalse},
+        {"80abc", false, 0},     {"7 5", false, 0},     {".", false, 0},
+        {"-", false, 0},         {"1e", false, 0},      {"truex", false, 0},
+        {" true ", true, kTrue},
     };
     for (const FlagCase& c : cases) {
         std::int16_t value = 77;
@@ -124,9 +126,11 @@ struct StoreCase {
 TEST(SettingsRead, DisplayAndDialogAgreeOnEveryStore) {
     const StoreCase cases[] = {
         {"empty store", {}, {kTrue, kFalse, kTrue, 75}},
-        {"saved values", {{"Moving", "0"}, {"Stretch", "1"}, {"Reverse", "0"}, {"Speed", "150"}},
+        {"saved values",
+         {{"Moving", "0"}, {"Stretch", "1"}, {"Reverse", "0"}, {"Speed", "150"}},
          {kFalse, kTrue, kFalse, 150}},
-        {"Moving empty", {{"Moving", ""}, {"Stretch", "1"}, {"Reverse", "1"}, {"Speed", "20"}},
+        {"Moving empty",
+         {{"Moving", ""}, {"Stretch", "1"}, {"Reverse", "1"}, {"Speed", "20"}},
          {kFalse, kTrue, kTrue, 20}},
         {"Moving a word", {{"Moving", "yes"}}, {kFalse, kFalse, kTrue, 75}},
         {"Stretch a word", {{"Stretch", "on"}, {"Speed", "3"}}, {kTrue, kFalse, kTrue, 3}},
@@ -134,7 +138,9 @@ TEST(SettingsRead, DisplayAndDialogAgreeOnEveryStore) {
         {"Reverse 2", {{"Reverse", "2"}}, {kTrue, kFalse, kTrue, 75}},
         {"Reverse -1", {{"Reverse", "-1"}}, {kTrue, kFalse, kTrue, 75}},
         {"Reverse TRUE", {{"Reverse", "TRUE"}}, {kTrue, kFalse, kTrue, 75}},
-        {"Speed beyond 16 bits", {{"Moving", "0"}, {"Speed", "40000"}}, {kFalse, kFalse, kTrue, 75}},
+        {"Speed beyond 16 bits",
+         {{"Moving", "0"}, {"Speed", "40000"}},
+         {kFalse, kFalse, kTrue, 75}},
         {"everything damaged",
          {{"Moving", "x"}, {"Stretch", "x"}, {"Reverse", "x"}, {"Speed", "1e9"}},
          {kFalse, kFalse, kFalse, 75}},

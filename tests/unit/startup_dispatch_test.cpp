@@ -53,28 +53,24 @@ TEST_P(DispatchTest, ChoosesTheHandOff) {
     EXPECT_EQ(AtLoad(), GetParam().atLoad) << "command line \"" << GetParam().commandLine << "\"";
 }
 
-INSTANTIATE_TEST_SUITE_P(CommandLines, DispatchTest, ::testing::Values(
-    DispatchCase{"", "config", kNotLoaded},
-    DispatchCase{"    ", "config", kNotLoaded},
-    DispatchCase{"/S", "show", kShowLoad},
-    DispatchCase{"  /s  ", "show", kShowLoad},
-    DispatchCase{"\t/s", "show", kShowLoad},
-    DispatchCase{" \t/s\t ", "show", kShowLoad},
-    DispatchCase{"\t", "config", kNotLoaded},
-    DispatchCase{"\t/p 1234\t", "preview", kPreviewLoad},
-    DispatchCase{"-s", "show", kShowLoad},
-    DispatchCase{"/s 99", "show", kShowLoad},
-    DispatchCase{"s", "nothing", kNotLoaded},
-    DispatchCase{"/x", "nothing", kNotLoaded},
-    DispatchCase{"/c:1234", "config", kNotLoaded},
-    DispatchCase{"/a 1234", "password", kNotLoaded},
-    DispatchCase{"/p 1234", "preview", kPreviewLoad},
-    DispatchCase{"/p:1234", "preview", kPreviewLoad},
-    DispatchCase{"/p1234", "preview", kPreviewLoad},
-    DispatchCase{"/p", "failed-attach", kPreviewLoad},
-    DispatchCase{"/p 0", "failed-attach", kPreviewLoad},
-    DispatchCase{"/p 99999999999", "failed-attach", kPreviewLoad},
-    DispatchCase{"/p 555", "failed-attach", kPreviewLoad}),
+INSTANTIATE_TEST_SUITE_P(
+    CommandLines, DispatchTest,
+    ::testing::Values(
+        DispatchCase{"", "config", kNotLoaded}, DispatchCase{"    ", "config", kNotLoaded},
+        DispatchCase{"/S", "show", kShowLoad}, DispatchCase{"  /s  ", "show", kShowLoad},
+        DispatchCase{"\t/s", "show", kShowLoad}, DispatchCase{" \t/s\t ", "show", kShowLoad},
+        DispatchCase{"\t", "config", kNotLoaded},
+        DispatchCase{"\t/p 1234\t", "preview", kPreviewLoad}, DispatchCase{"-s", "show", kShowLoad},
+        DispatchCase{"/s 99", "show", kShowLoad}, DispatchCase{"s", "nothing", kNotLoaded},
+        DispatchCase{"/x", "nothing", kNotLoaded}, DispatchCase{"/c:1234", "config", kNotLoaded},
+        DispatchCase{"/a 1234", "password", kNotLoaded},
+        DispatchCase{"/p 1234", "preview", kPreviewLoad},
+        DispatchCase{"/p:1234", "preview", kPreviewLoad},
+        DispatchCase{"/p1234", "preview", kPreviewLoad},
+        DispatchCase{"/p", "failed-attach", kPreviewLoad},
+        DispatchCase{"/p 0", "failed-attach", kPreviewLoad},
+        DispatchCase{"/p 99999999999", "failed-attach", kPreviewLoad},
+        DispatchCase{"/p 555", "failed-attach", kPreviewLoad}),
     [](const ::testing::TestParamInfo<DispatchCase>& info) {
         // A readable name made of the command line's letters and digits.
         std::string name = "n" + std::to_string(info.index) + "_";
@@ -84,8 +80,10 @@ INSTANTIATE_TEST_SUITE_P(CommandLines, DispatchTest, ::testing::Values(
     });
 
 TEST(Dispatch, PreviewAttachesToTheHostReadFromPositionFour) {
-    struct { const char* line; platform::WindowHandle host; } cases[] = {
-        {"/p 1234", 1234}, {"/P:1234", 1234}, {"/p1234", 234}, {"/p 1234.5", 1234}};
+    struct {
+        const char* line;
+        platform::WindowHandle host;
+    } cases[] = {{"/p 1234", 1234}, {"/P:1234", 1234}, {"/p1234", 234}, {"/p 1234.5", 1234}};
     for (auto c : cases) {
         ResetFake();
         fake.system.windows = {1234, 234};
@@ -167,17 +165,24 @@ TEST(Dispatch, PasswordChangeUsesTheForegroundWindowAndEndsQuietlyWhenMissing) {
 }
 
 TEST(NumberRules, TextToNumber) {
-    struct { const char* text; double value; } cases[] = {
-        {"", 0}, {"abc", 0}, {"1234", 1234}, {" 12 34", 1234}, {"7 5", 75}, {"\t-3", -3},
-        {"+8", 8}, {"80abc", 80}, {"1.5", 1.5}, {"1.2.3", 1.2}, {".5", 0.5}, {"2e3", 2000},
-        {"2E-1", 0.2}, {"5e", 5}, {"5e+", 5}, {"-", 0}, {"1\n2", 12}, {"99999999999", 99999999999.0}};
+    struct {
+        const char* text;
+        double value;
+    } cases[] = {{"", 0},          {"abc", 0},    {"1234", 1234},
+                 {" 12 34", 1234}, {"7 5", 75},   {"\t-3", -3},
+                 {"+8", 8},        {"80abc", 80}, {"1.5", 1.5},
+                 {"1.2.3", 1.2},   {".5", 0.5},   {"2e3", 2000},
+                 {"2E-1", 0.2},    {"5e", 5},     {"5e+", 5},
+                 {"-", 0},         {"1\n2", 12},  {"99999999999", 99999999999.0}};
     for (auto c : cases) EXPECT_DOUBLE_EQ(TextToNumber(c.text), c.value) << '"' << c.text << '"';
 }
 
 TEST(NumberRules, RoundingIsHalfToEvenAndNarrowingFailsOutOfRange) {
-    struct { double in; double out; } cases[] = {
-        {0.5, 0}, {1.5, 2}, {2.5, 2}, {62.5, 62}, {312.5, 312}, {-1.5, -2}, {-2.5, -2},
-        {150.5, 150}, {150.6, 151}, {418.5, 418}, {3.5, 4}};
+    struct {
+        double in;
+        double out;
+    } cases[] = {{0.5, 0},   {1.5, 2},     {2.5, 2},     {62.5, 62},   {312.5, 312}, {-1.5, -2},
+                 {-2.5, -2}, {150.5, 150}, {150.6, 151}, {418.5, 418}, {3.5, 4}};
     for (auto c : cases) EXPECT_EQ(RoundHalfEven(c.in), c.out) << c.in;
 
     std::int32_t i32 = 7;

@@ -25,8 +25,8 @@ HWND ThreadDialogTitled(const wchar_t* title) {
 
 // ---- The banner's shell call ----------------------------------------------------------------
 // The controls that the pointer can be over, the dialog itself (0) among them.
-const int kDialogParts[] = {0, IDOK, IDCANCEL, IDC_MOVING, IDC_SPEED, IDC_SLOW, IDC_SPEED_FRAME,
-                            IDC_TITLE};
+const int kDialogParts[] = {0,         IDOK,     IDCANCEL,        IDC_MOVING,
+                            IDC_SPEED, IDC_SLOW, IDC_SPEED_FRAME, IDC_TITLE};
 std::map<int, HCURSOR> CursorsDuringCall;
 std::map<int, HCURSOR> CursorsAfterCall;
 int ShellCalls;
@@ -35,7 +35,8 @@ int ShellCalls;
 HCURSOR CursorOver(int id) {
     HWND part = id ? GetDlgItem(ConfigDialog(), id) : ConfigDialog();
     SetCursor(nullptr);
-    SendMessageW(part, WM_SETCURSOR, reinterpret_cast<WPARAM>(part), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    SendMessageW(part, WM_SETCURSOR, reinterpret_cast<WPARAM>(part),
+                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
     return GetCursor();
 }
 
@@ -82,8 +83,8 @@ TEST(ConfigDialog, HourglassShowsOverTheWholeDialogWhileTheShellCallRuns) {
 // A window of another thread that shares this thread's input, as a preview's host does: the
 // screen-wide pointer leaves its cursor alone while the pointer is over it.
 DWORD WINAPI RunHostWindow(void* ready) {
-    HWND host = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 0, 0,
-                                200, 200, nullptr, nullptr, nullptr, nullptr);
+    HWND host = CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"host", WS_POPUP | WS_VISIBLE, 0, 0, 200,
+                                200, nullptr, nullptr, nullptr, nullptr);
     SetEvent(ready);
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
@@ -101,7 +102,8 @@ TEST(ScreenPointer, LeavesTheWindowsOfOtherThreadsAlone) {
     POINT at;
     GetCursorPos(&at);
     HWND under = WindowFromPoint(at);
-    EXPECT_EQ(GetWindowThreadProcessId(under, nullptr), hostThread) << "the host is under the pointer";
+    EXPECT_EQ(GetWindowThreadProcessId(under, nullptr), hostThread)
+        << "the host is under the pointer";
 
     SetCursor(LoadCursorW(nullptr, IDC_ARROW));
     platform::SetScreenPointer(platform::Pointer::Hourglass);
@@ -135,8 +137,8 @@ void CALLBACK PressOkUntilTheMessageShows(HWND, UINT, UINT_PTR, DWORD) {
 void FailSavesAndRunTheDialog() {
     RegDeleteTreeA(HKEY_CURRENT_USER, kSettingsKey);
     HKEY key;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_VOLATILE,
-                        KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kSettingsKey, 0, nullptr, REG_OPTION_VOLATILE, KEY_WRITE,
+                        nullptr, &key, nullptr) != ERROR_SUCCESS)
         ExitProcess(1);
     RegCloseKey(key);
     SetTimer(nullptr, 0, 100, PressOkUntilTheMessageShows);

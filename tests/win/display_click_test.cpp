@@ -24,8 +24,7 @@ protected:
         RunMode = RunModeValue::Idle;
         // An unloaded window posts a quit message to wake its modal loop; none runs here.
         MSG message;
-        while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-        }
+        while (PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {}
     }
     void Send(UINT message) { SendMessageW(window_, message, 0, MAKELPARAM(400, 300)); }
 
@@ -33,7 +32,10 @@ protected:
 };
 
 TEST_F(DisplayClickTest, EachButtonEndsTheShowOnItsReleaseNotItsPress) {
-    const struct { const char* button; UINT down, up; } buttons[] = {
+    const struct {
+        const char* button;
+        UINT down, up;
+    } buttons[] = {
         {"left", WM_LBUTTONDOWN, WM_LBUTTONUP},
         {"right", WM_RBUTTONDOWN, WM_RBUTTONUP},
         {"middle", WM_MBUTTONDOWN, WM_MBUTTONUP},

@@ -34,8 +34,7 @@ protected:
             RegDeleteValueA(key_, kUsePassword);
             return;
         }
-        ASSERT_EQ(RegSetValueExA(key_, kUsePassword, 0, type,
-                                 static_cast<const BYTE*>(data), size),
+        ASSERT_EQ(RegSetValueExA(key_, kUsePassword, 0, type, static_cast<const BYTE*>(data), size),
                   ERROR_SUCCESS);
     }
 
@@ -88,8 +87,7 @@ TEST(CursorService, StepsTheSystemCount) {
     EXPECT_EQ(ShowCursor(FALSE), -1) << "shown at 0, then one step down here";
     SetCursorVisible(false);  // from -1: one step
     EXPECT_EQ(ShowCursor(TRUE), -1);
-    while (ShowCursor(TRUE) < 0) {
-    }
+    while (ShowCursor(TRUE) < 0) {}
 }
 
 TEST(SaverFlagService, TheSystemSeesTheFlag) {

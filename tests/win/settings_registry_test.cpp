@@ -30,8 +30,8 @@ RawValue QueryRaw(const char* subKey, const char* name) {
         return raw;
     char buffer[512];
     DWORD size = sizeof buffer;
-    raw.status = RegQueryValueExA(key, name, nullptr, &raw.type,
-                                  reinterpret_cast<BYTE*>(buffer), &size);
+    raw.status =
+        RegQueryValueExA(key, name, nullptr, &raw.type, reinterpret_cast<BYTE*>(buffer), &size);
     if (raw.status == ERROR_SUCCESS) raw.bytes.assign(buffer, size);
     RegCloseKey(key);
     return raw;
@@ -39,8 +39,8 @@ RawValue QueryRaw(const char* subKey, const char* name) {
 
 void SetRaw(const char* name, DWORD type, const std::string& bytes) {
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_SET_VALUE,
-                              nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kScratchKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     EXPECT_EQ(RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                              static_cast<DWORD>(bytes.size())),
@@ -57,9 +57,10 @@ std::string Get(const char* application, const char* key, const char* defaultTex
 TEST(SettingsRegistryWrite, StoresFourTextsAsRegSz) {
     const char* failedKey = nullptr;
     ASSERT_TRUE(WriteSettings({kTrue, kFalse, kTrue, 75}, failedKey));
-    const std::pair<const char*, std::string> expected[] = {
-        {"Moving", std::string("1", 2)}, {"Stretch", std::string("0", 2)},
-        {"Reverse", std::string("1", 2)}, {"Speed", std::string("75", 3)}};
+    const std::pair<const char*, std::string> expected[] = {{"Moving", std::string("1", 2)},
+                                                            {"Stretch", std::string("0", 2)},
+                                                            {"Reverse", std::string("1", 2)},
+                                                            {"Speed", std::string("75", 3)}};
     for (const auto& [name, bytes] : expected) {
         RawValue raw = QueryRaw(kOptionsKey, name);
         ASSERT_EQ(raw.status, ERROR_SUCCESS) << name;

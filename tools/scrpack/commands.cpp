@@ -70,13 +70,16 @@ int Pack(const PackOptions& options) {
     Progress progress("reading", options.frames.size());
     for (const auto& path : options.frames) {
         frames.push_back(ReadWholeFile(path));
-        if (frames.back().size() > 0x7FFFFFFF) throw ToolError(Shown(path) + ": too large for a frame");
+        if (frames.back().size() > 0x7FFFFFFF)
+            throw ToolError(Shown(path) + ": too large for a frame");
         JpegFacts facts = InspectJpeg(frames.back());
-        if (!facts.problem.empty()) throw ToolError(Shown(path) + ": not a JPEG the player can show: " + facts.problem);
+        if (!facts.problem.empty())
+            throw ToolError(Shown(path) + ": not a JPEG the player can show: " + facts.problem);
         progress.Step(frames.size());
     }
 
-    std::vector<std::uint8_t> payloadBytes = PackPayload(frames, options.holdTicks, options.hideCredit);
+    std::vector<std::uint8_t> payloadBytes =
+        PackPayload(frames, options.holdTicks, options.hideCredit);
 
     std::vector<std::filesystem::path> inputs = options.frames;
     if (options.playerTemplate) inputs.push_back(*options.playerTemplate);
@@ -120,7 +123,8 @@ int DescribeSaver(const std::string& shownName, std::span<const std::uint8_t> fi
         out << "frame " << i + 1 << ": " << layout.records[i].size << " bytes";
         if (facts.width > 0)
             out << ", " << facts.width << " x " << facts.height << " pixels, " << facts.coding
-                << ", " << facts.components << (facts.components == 1 ? " component" : " components");
+                << ", " << facts.components
+                << (facts.components == 1 ? " component" : " components");
         out << "\n";
         if (!facts.problem.empty())
             problems.push_back("record " + std::to_string(i + 1) + ": " + facts.problem);
@@ -138,14 +142,16 @@ int Extract(const std::filesystem::path& saver, const std::filesystem::path& fol
     SaverLayout layout;
     std::vector<std::uint8_t> file = ReadSaver(saver, layout);
     if (!layout.problems.empty()) throw ToolError(Shown(saver) + ": " + layout.problems.front());
-    if (layout.records.empty()) throw ToolError(Shown(saver) + ": holds no frames the player reads");
+    if (layout.records.empty())
+        throw ToolError(Shown(saver) + ": holds no frames the player reads");
 
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) throw ToolError(Shown(folder) + ": cannot create the folder: " + error.message());
     for (std::size_t i = 1; i <= layout.records.size(); ++i) {
         if (std::filesystem::exists(folder / FrameName(i), error))
-            throw ToolError(Shown(folder / FrameName(i)) + ": already exists; extract into an empty folder");
+            throw ToolError(Shown(folder / FrameName(i)) +
+                            ": already exists; extract into an empty folder");
     }
     std::vector<std::filesystem::path> written;
     try {
@@ -165,7 +171,8 @@ int Extract(const std::filesystem::path& saver, const std::filesystem::path& fol
 
 int Retemplate(const std::filesystem::path& old, const std::filesystem::path& out,
                const std::optional<std::filesystem::path>& playerTemplate, PlayerKind kind) {
-    std::vector<std::uint8_t> player = ReadTemplate(playerTemplate ? &*playerTemplate : nullptr, kind);
+    std::vector<std::uint8_t> player =
+        ReadTemplate(playerTemplate ? &*playerTemplate : nullptr, kind);
     SaverLayout layout;
     std::vector<std::uint8_t> file = ReadSaver(old, layout);
     if (!layout.header) throw ToolError(Shown(old) + ": not a saver: " + layout.problems.front());

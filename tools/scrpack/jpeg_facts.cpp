@@ -25,7 +25,8 @@ void ReadFrameHeader(const payload::JpegFrameHeader& header, JpegFacts& facts) {
     if (header.marker > 0xC2) {
         facts.problem = "it uses " + facts.coding + " coding, which the player cannot decode";
     } else if (header.precision != 8) {
-        facts.problem = "it has " + std::to_string(header.precision) + "-bit samples; only 8-bit JPEGs play";
+        facts.problem =
+            "it has " + std::to_string(header.precision) + "-bit samples; only 8-bit JPEGs play";
     } else if (facts.width == 0 || facts.height == 0) {
         facts.problem = "its frame header gives no size";
     } else if (!payload::FramePlayable(header)) {
@@ -38,7 +39,9 @@ void ReadFrameHeader(const payload::JpegFrameHeader& header, JpegFacts& facts) {
     }
 }
 
-bool EndsImageSearch(std::uint8_t marker) { return marker == 0xDA || marker == 0xD9 || marker == 0xD8; }
+bool EndsImageSearch(std::uint8_t marker) {
+    return marker == 0xDA || marker == 0xD9 || marker == 0xD8;
+}
 
 }  // namespace
 
@@ -55,8 +58,7 @@ JpegFacts InspectJpeg(std::span<const std::uint8_t> bytes) {
         case payload::FrameHeaderSearch::NoFrameHeader:
             facts.problem = "it has no frame header (no SOF marker) before its image data";
             return facts;
-        case payload::FrameHeaderSearch::Found:
-            break;
+        case payload::FrameHeaderSearch::Found: break;
     }
     ReadFrameHeader(header, facts);
     if (!facts.problem.empty()) return facts;

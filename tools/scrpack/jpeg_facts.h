@@ -13,7 +13,7 @@ struct JpegFacts {
     int width = 0;
     int height = 0;
     int components = 0;
-    std::string coding;   // "baseline", "extended", "progressive" or another SOF kind
+    std::string coding;  // "baseline", "extended", "progressive" or another SOF kind
 };
 
 JpegFacts InspectJpeg(std::span<const std::uint8_t> bytes);

@@ -19,7 +19,8 @@ using scrpack::PathFromUtf8;
 using scrpack::ToolError;
 
 constexpr char kUsage[] =
-    "usage: scrpack pack -o OUT.scr [--player 64|32] [--template PLAYER] [--hold N] [--hide-credit] FRAME.jpg...\n"
+    "usage: scrpack pack -o OUT.scr [--player 64|32] [--template PLAYER] [--hold N] "
+    "[--hide-credit] FRAME.jpg...\n"
     "       scrpack info SAVER.scr\n"
     "       scrpack extract SAVER.scr DIR\n"
     "       scrpack retemplate OLD.scr -o NEW.scr [--player 64|32] [--template PLAYER]\n"
@@ -64,23 +65,31 @@ Arguments Parse(const std::vector<std::string>& args) {
             if (i + 1 >= args.size()) throw UsageError(arg + " needs a value");
             into = args[++i];
         };
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") parsed.positional.push_back(arg);
-        else if (arg == "--") optionsEnded = true;
-        else if (arg == "-o" || arg == "--output") value(parsed.out);
-        else if (arg == "--template") value(parsed.playerTemplate);
-        else if (arg == "--player") value(parsed.player);
-        else if (arg == "--hold") value(parsed.hold);
-        else if (arg == "--hide-credit") parsed.hideCredit = true;
-        else throw UsageError("unknown option " + arg);
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-")
+            parsed.positional.push_back(arg);
+        else if (arg == "--")
+            optionsEnded = true;
+        else if (arg == "-o" || arg == "--output")
+            value(parsed.out);
+        else if (arg == "--template")
+            value(parsed.playerTemplate);
+        else if (arg == "--player")
+            value(parsed.player);
+        else if (arg == "--hold")
+            value(parsed.hold);
+        else if (arg == "--hide-credit")
+            parsed.hideCredit = true;
+        else
+            throw UsageError("unknown option " + arg);
     }
     return parsed;
 }
 
 // What a command accepts besides its files.
 struct CommandShape {
-    bool output = false;         // -o, required when accepted
-    bool playerTemplate = false; // --template, --player
-    bool headerOptions = false;  // --hold, --hide-credit
+    bool output = false;          // -o, required when accepted
+    bool playerTemplate = false;  // --template, --player
+    bool headerOptions = false;   // --hold, --hide-credit
     std::size_t minFiles = 1;
     std::size_t maxFiles = 1;
 };
@@ -88,7 +97,8 @@ struct CommandShape {
 void Check(const std::string& command, const Arguments& a, const CommandShape& shape) {
     if (a.out && !shape.output) throw UsageError("-o is not used by " + command);
     if (!a.out && shape.output) throw UsageError("-o OUT.scr is required");
-    if (a.playerTemplate && !shape.playerTemplate) throw UsageError("--template is not used by " + command);
+    if (a.playerTemplate && !shape.playerTemplate)
+        throw UsageError("--template is not used by " + command);
     if (a.player && !shape.playerTemplate) throw UsageError("--player is not used by " + command);
     if ((a.hold || a.hideCredit) && !shape.headerOptions)
         throw UsageError("--hold and --hide-credit belong to pack");
@@ -107,9 +117,12 @@ int Run(const std::vector<std::string>& args) {
         return 0;
     }
     Arguments a = Parse(args);
-    auto templatePath = a.playerTemplate ? std::optional(PathFromUtf8(*a.playerTemplate)) : std::nullopt;
+    auto templatePath =
+        a.playerTemplate ? std::optional(PathFromUtf8(*a.playerTemplate)) : std::nullopt;
     if (command == "pack") {
-        Check(command, a, {.output = true, .playerTemplate = true, .headerOptions = true, .maxFiles = SIZE_MAX});
+        Check(
+            command, a,
+            {.output = true, .playerTemplate = true, .headerOptions = true, .maxFiles = SIZE_MAX});
         scrpack::PackOptions options;
         options.out = PathFromUtf8(*a.out);
         options.playerTemplate = templatePath;
@@ -129,8 +142,8 @@ int Run(const std::vector<std::string>& args) {
     }
     if (command == "retemplate") {
         Check(command, a, {.output = true, .playerTemplate = true});
-        return scrpack::Retemplate(PathFromUtf8(a.positional[0]), PathFromUtf8(*a.out), templatePath,
-                                   ParsePlayer(a.player));
+        return scrpack::Retemplate(PathFromUtf8(a.positional[0]), PathFromUtf8(*a.out),
+                                   templatePath, ParsePlayer(a.player));
     }
     throw UsageError("unknown command \"" + command + "\"");
 }
@@ -158,7 +171,8 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 1; i < argc; ++i) {
         int size = WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, nullptr, 0, nullptr, nullptr);
         std::string text(size > 0 ? size - 1 : 0, '\0');
-        if (size > 1) WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), size, nullptr, nullptr);
+        if (size > 1)
+            WideCharToMultiByte(CP_UTF8, 0, argv[i], -1, text.data(), size, nullptr, nullptr);
         args.push_back(std::move(text));
     }
     return Main(args);

@@ -42,11 +42,9 @@ SaverLayout ReadLayout(std::span<const std::uint8_t> file) {
             case payload::RecordFault::SizePastEnd:
                 layout.problems.push_back(record + "FrameSize " + std::to_string(frameSize) +
                                           " runs past the end of the file (" +
-                                          std::to_string(file.size() - position) +
-                                          " bytes left)");
+                                          std::to_string(file.size() - position) + " bytes left)");
                 return layout;
-            case payload::RecordFault::None:
-                break;
+            case payload::RecordFault::None: break;
         }
         layout.records.push_back({position, static_cast<std::uint32_t>(frameSize)});
         position += static_cast<std::uint64_t>(frameSize);

@@ -76,7 +76,8 @@ void PrintHandleListCount(DWORD pid) {
         LONG status = query(16, buffer.get(), size, &needed);
         if (status == static_cast<LONG>(0xC0000004)) continue;  // STATUS_INFO_LENGTH_MISMATCH
         if (status != 0) {
-            std::printf(" handles_list=unavailable-status-%08lx", static_cast<unsigned long>(status));
+            std::printf(" handles_list=unavailable-status-%08lx",
+                        static_cast<unsigned long>(status));
             return;
         }
         auto* list = reinterpret_cast<HandleList*>(buffer.get());
@@ -93,8 +94,10 @@ void PrintGuiCount(HANDLE process, DWORD which, const char* label) {
     SetLastError(0);
     DWORD count = GetGuiResources(process, which);
     DWORD error = GetLastError();
-    if (count == 0 && error != 0) std::printf(" %s=unavailable-error-%lu", label, error);
-    else std::printf(" %s=%lu", label, count);
+    if (count == 0 && error != 0)
+        std::printf(" %s=unavailable-error-%lu", label, error);
+    else
+        std::printf(" %s=%lu", label, count);
 }
 
 // The GDI handle table that the PEB points to: 65,536 entries of 24 bytes, an entry in use
@@ -117,7 +120,8 @@ void PrintGdiTableCount(HANDLE process) {
     ULONG_PTR table = 0;
     SIZE_T read = 0;
     auto* peb = reinterpret_cast<const unsigned char*>(basic.PebBaseAddress);
-    if (!ReadProcessMemory(process, peb + kTableOffsetInPeb, &table, sizeof table, &read) || !table) {
+    if (!ReadProcessMemory(process, peb + kTableOffsetInPeb, &table, sizeof table, &read) ||
+        !table) {
         std::printf(" gdi_table=unavailable-no-table");
         return;
     }

@@ -12,8 +12,9 @@ namespace {
 TEST(ReferenceFixture, HasTheReferencePayloadLayout) {
     TempFolder dir;
     WriteBytes(dir / "player.scr", StandInTemplate());
-    std::string command = std::string(LUMENWEAVE_SOURCE_DIR) + "/scripts/make-reference-fixture.sh --scrpack '" +
-                          SCRPACK_PROGRAM + "' --template '" + (dir / "player.scr").string() + "' '" +
+    std::string command = std::string(LUMENWEAVE_SOURCE_DIR) +
+                          "/scripts/make-reference-fixture.sh --scrpack '" + SCRPACK_PROGRAM +
+                          "' --template '" + (dir / "player.scr").string() + "' '" +
                           dir.path().string() + "' >'" + (dir / "log").string() + "' 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
 
@@ -22,9 +23,22 @@ TEST(ReferenceFixture, HasTheReferencePayloadLayout) {
     ASSERT_GT(saver.size(), 45056u + 16u);
     ASSERT_GT(first.size(), 1000u);
     const Bytes head(saver.begin() + 45056, saver.begin() + 45056 + 16);
-    const Bytes expected{0x0F, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                         std::uint8_t(first.size()), std::uint8_t(first.size() >> 8), std::uint8_t(first.size() >> 16), 0,
-                         0xFF, 0xD8};
+    const Bytes expected{0x0F,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         0,
+                         std::uint8_t(first.size()),
+                         std::uint8_t(first.size() >> 8),
+                         std::uint8_t(first.size() >> 16),
+                         0,
+                         0xFF,
+                         0xD8};
     EXPECT_EQ(head, expected);
 
     scrpack::SaverLayout layout = scrpack::ReadLayout(saver);
@@ -32,7 +46,8 @@ TEST(ReferenceFixture, HasTheReferencePayloadLayout) {
     ASSERT_EQ(layout.records.size(), 15u);
     EXPECT_EQ(layout.endOfRecords, saver.size()) << "the file ends right after the 15th record";
     for (const auto& record : layout.records) {
-        scrpack::JpegFacts facts = scrpack::InspectJpeg(std::span(saver).subspan(record.dataOffset, record.size));
+        scrpack::JpegFacts facts =
+            scrpack::InspectJpeg(std::span(saver).subspan(record.dataOffset, record.size));
         EXPECT_EQ(facts.problem, "");
         EXPECT_EQ(facts.coding, "baseline");
         EXPECT_EQ(facts.width, 187);

@@ -5,22 +5,27 @@
 
 namespace {
 
-std::size_t Lines(const std::string& text) { return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')); }
+std::size_t Lines(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
 
 class ScrpackTest : public ::testing::Test {
 protected:
     void SetUp() override {
         WriteBytes(dir / "player.scr", StandInTemplate(0x11));
         WriteBytes(dir / "other-player.scr", StandInTemplate(0x22));
-        frames = {MakeJpeg(), MakeJpeg({.width = 20, .height = 10, .components = 1, .sof = 0xC2, .scanBytes = 7}),
-                  MakeJpeg({.scanBytes = 3000})};
+        frames = {
+            MakeJpeg(),
+            MakeJpeg({.width = 20, .height = 10, .components = 1, .sof = 0xC2, .scanBytes = 7}),
+            MakeJpeg({.scanBytes = 3000})};
         for (std::size_t i = 0; i < frames.size(); ++i) {
             framePaths.push_back((dir / ("f" + std::to_string(i) + ".jpg")).string());
             WriteBytes(framePaths.back(), frames[i]);
         }
     }
     std::vector<std::string> PackArgs(const std::string& out) {
-        std::vector<std::string> args{"pack", "-o", out, "--template", (dir / "player.scr").string()};
+        std::vector<std::string> args{"pack", "-o", out, "--template",
+                                      (dir / "player.scr").string()};
         args.insert(args.end(), framePaths.begin(), framePaths.end());
         return args;
     }
@@ -42,28 +47,41 @@ TEST_F(ScrpackTest, PackInfoExtractRoundTrip) {
     expected.insert(expected.end(), {3, 0, 0, 0, 0xFD, 0xFF, 0xFF, 0xFF, 1, 0});
     for (const Bytes& frame : frames) {
         auto size = static_cast<std::uint32_t>(frame.size());
-        expected.insert(expected.end(), {std::uint8_t(size), std::uint8_t(size >> 8), std::uint8_t(size >> 16), 0});
+        expected.insert(expected.end(),
+                        {std::uint8_t(size), std::uint8_t(size >> 8), std::uint8_t(size >> 16), 0});
         expected.insert(expected.end(), frame.begin(), frame.end());
     }
     EXPECT_EQ(ReadBytes(saver), expected);
-    EXPECT_EQ(FileNames(dir.path()), (std::vector<std::string>{"f0.jpg", "f1.jpg", "f2.jpg", "other-player.scr", "player.scr", "s.scr"}));
+    EXPECT_EQ(FileNames(dir.path()),
+              (std::vector<std::string>{"f0.jpg", "f1.jpg", "f2.jpg", "other-player.scr",
+                                        "player.scr", "s.scr"}));
 
     RunResult info = RunScrpack({"info", saver});
     EXPECT_EQ(info.status, 0) << info.err;
     const std::string sizes[] = {std::to_string(frames[0].size()), std::to_string(frames[1].size()),
                                  std::to_string(frames[2].size())};
-    EXPECT_EQ(info.out, saver + ": " + std::to_string(expected.size()) + " bytes\n"
-              "FrameCount 3, HoldTicks -3, HideCredit 1\n"
-              "frame 1: " + sizes[0] + " bytes, 187 x 199 pixels, baseline, 3 components\n"
-              "frame 2: " + sizes[1] + " bytes, 20 x 10 pixels, progressive, 1 component\n"
-              "frame 3: " + sizes[2] + " bytes, 187 x 199 pixels, baseline, 3 components\n"
-              "no problems\n");
+    EXPECT_EQ(info.out, saver + ": " + std::to_string(expected.size()) +
+                            " bytes\n"
+                            "FrameCount 3, HoldTicks -3, HideCredit 1\n"
+                            "frame 1: " +
+                            sizes[0] +
+                            " bytes, 187 x 199 pixels, baseline, 3 components\n"
+                            "frame 2: " +
+                            sizes[1] +
+                            " bytes, 20 x 10 pixels, progressive, 1 component\n"
+                            "frame 3: " +
+                            sizes[2] +
+                            " bytes, 187 x 199 pixels, baseline, 3 components\n"
+                            "no problems\n");
 
     RunResult extracted = RunScrpack({"extract", saver, (dir / "out" / "frames").string()});
     ASSERT_EQ(extracted.status, 0) << extracted.err;
-    EXPECT_EQ(FileNames(dir / "out" / "frames"), (std::vector<std::string>{"frame-0001.jpg", "frame-0002.jpg", "frame-0003.jpg"}));
+    EXPECT_EQ(FileNames(dir / "out" / "frames"),
+              (std::vector<std::string>{"frame-0001.jpg", "frame-0002.jpg", "frame-0003.jpg"}));
     for (std::size_t i = 0; i < frames.size(); ++i)
-        EXPECT_EQ(ReadBytes(dir / "out" / "frames" / ("frame-000" + std::to_string(i + 1) + ".jpg")), frames[i]);
+        EXPECT_EQ(
+            ReadBytes(dir / "out" / "frames" / ("frame-000" + std::to_string(i + 1) + ".jpg")),
+            frames[i]);
 }
 
 TEST_F(ScrpackTest, RetemplateKeepsThePayloadAndTrailingBytes) {
@@ -73,7 +91,8 @@ TEST_F(ScrpackTest, RetemplateKeepsThePayloadAndTrailingBytes) {
     old.insert(old.end(), {9, 9, 9});
     WriteBytes(saver, old);
 
-    RunResult result = RunScrpack({"retemplate", saver, "-o", (dir / "new.scr").string(), "--template", (dir / "other-player.scr").string()});
+    RunResult result = RunScrpack({"retemplate", saver, "-o", (dir / "new.scr").string(),
+                                   "--template", (dir / "other-player.scr").string()});
     ASSERT_EQ(result.status, 0) << result.err;
     Bytes renewed = ReadBytes(dir / "new.scr");
     Bytes expected = StandInTemplate(0x22);
@@ -84,7 +103,8 @@ TEST_F(ScrpackTest, RetemplateKeepsThePayloadAndTrailingBytes) {
 
 bool PlayersBuilt() {
     const fs::path players = LUMENWEAVE_PLAYERS_DIR;
-    return fs::exists(players / "win64/lumenweave.scr") && fs::exists(players / "win32/lumenweave.scr");
+    return fs::exists(players / "win64/lumenweave.scr") &&
+           fs::exists(players / "win32/lumenweave.scr");
 }
 
 // A scrpack built before the players (the one the build packs its own savers with) looks
@@ -95,7 +115,8 @@ TEST_F(ScrpackTest, WithoutPlayersInsideFindsTheTemplateBesideItself) {
     std::string saver = (dir / "s.scr").string();
     RunResult missing = RunScrpack({"pack", "-o", saver, framePaths[0]}, dir / "scrpack");
     EXPECT_NE(missing.status, 0);
-    EXPECT_NE(missing.err.find("no player template beside scrpack"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("no player template beside scrpack"), std::string::npos)
+        << missing.err;
 
     WriteBytes(dir / "lumenweave.scr", StandInTemplate(0x33));
     RunResult found = RunScrpack({"pack", "-o", saver, framePaths[0]}, dir / "scrpack");
@@ -118,12 +139,16 @@ TEST_F(ScrpackTest, CarriesBothPlayersAndTakesATemplateOverThem) {
         return Bytes(bytes.begin(), bytes.begin() + std::min<std::size_t>(bytes.size(), 45056));
     };
     EXPECT_EQ(playerOf({"pack", "-o", saver}), ReadBytes(players / "win64/lumenweave.scr"));
-    EXPECT_EQ(playerOf({"pack", "-o", saver, "--player", "64"}), ReadBytes(players / "win64/lumenweave.scr"));
-    EXPECT_EQ(playerOf({"pack", "-o", saver, "--player", "32"}), ReadBytes(players / "win32/lumenweave.scr"));
-    EXPECT_EQ(playerOf({"pack", "-o", saver, "--player", "32", "--template", (dir / "player.scr").string()}),
+    EXPECT_EQ(playerOf({"pack", "-o", saver, "--player", "64"}),
+              ReadBytes(players / "win64/lumenweave.scr"));
+    EXPECT_EQ(playerOf({"pack", "-o", saver, "--player", "32"}),
+              ReadBytes(players / "win32/lumenweave.scr"));
+    EXPECT_EQ(playerOf({"pack", "-o", saver, "--player", "32", "--template",
+                        (dir / "player.scr").string()}),
               StandInTemplate(0x11));
 
-    RunResult renewed = RunScrpack({"retemplate", saver, "-o", (dir / "r.scr").string(), "--player", "32"});
+    RunResult renewed =
+        RunScrpack({"retemplate", saver, "-o", (dir / "r.scr").string(), "--player", "32"});
     ASSERT_EQ(renewed.status, 0) << renewed.err;
     Bytes expected = ReadBytes(players / "win32/lumenweave.scr");
     Bytes old = ReadBytes(saver);
@@ -144,19 +169,41 @@ TEST_F(ScrpackTest, BadInputsGiveOneErrorLineAndNoOutput) {
     std::vector<std::string> many{"pack", "-o", out, "--template", player};
     for (int i = 0; i < 1025; ++i) many.push_back(framePaths[0]);
 
-    struct { const char* what; std::vector<std::string> args; const char* message; } cases[] = {
-        {"a PNG among the frames", {"pack", "-o", out, "--template", player, framePaths[0], player}, "player.scr: not a JPEG the player can show"},
-        {"a JPEG cut short", {"pack", "-o", out, "--template", player, (dir / "cut.jpg").string()}, "cut short"},
-        {"a missing frame", {"pack", "-o", out, "--template", player, (dir / "nope.jpg").string()}, "nope.jpg: cannot open"},
+    struct {
+        const char* what;
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {"a PNG among the frames",
+         {"pack", "-o", out, "--template", player, framePaths[0], player},
+         "player.scr: not a JPEG the player can show"},
+        {"a JPEG cut short",
+         {"pack", "-o", out, "--template", player, (dir / "cut.jpg").string()},
+         "cut short"},
+        {"a missing frame",
+         {"pack", "-o", out, "--template", player, (dir / "nope.jpg").string()},
+         "nope.jpg: cannot open"},
         {"1025 frames", many, "1 to 1024 frames; 1025 given"},
         {"no frames", {"pack", "-o", out, "--template", player}, "wrong number of files"},
-        {"a template of the wrong size", {"pack", "-o", out, "--template", (dir / "short-player.scr").string(), framePaths[0]}, "not a player template: it is 100 bytes"},
-        {"output onto an input", {"pack", "-o", framePaths[1], "--template", player, framePaths[0], framePaths[1]}, "is also an input"},
-        {"a bad hold", {"pack", "-o", out, "--hold", "3x", "--template", player, framePaths[0]}, "--hold needs a whole number"},
-        {"an unknown option", {"pack", "-o", out, "--fast", framePaths[0]}, "unknown option --fast"},
+        {"a template of the wrong size",
+         {"pack", "-o", out, "--template", (dir / "short-player.scr").string(), framePaths[0]},
+         "not a player template: it is 100 bytes"},
+        {"output onto an input",
+         {"pack", "-o", framePaths[1], "--template", player, framePaths[0], framePaths[1]},
+         "is also an input"},
+        {"a bad hold",
+         {"pack", "-o", out, "--hold", "3x", "--template", player, framePaths[0]},
+         "--hold needs a whole number"},
+        {"an unknown option",
+         {"pack", "-o", out, "--fast", framePaths[0]},
+         "unknown option --fast"},
         {"no -o", {"retemplate", framePaths[0]}, "-o OUT.scr is required"},
-        {"retemplate of a non-saver", {"retemplate", framePaths[0], "-o", out, "--template", player}, "not a saver"},
-        {"extract of a non-saver", {"extract", player, (dir / "x").string()}, "nothing follows the 45056-byte player"},
+        {"retemplate of a non-saver",
+         {"retemplate", framePaths[0], "-o", out, "--template", player},
+         "not a saver"},
+        {"extract of a non-saver",
+         {"extract", player, (dir / "x").string()},
+         "nothing follows the 45056-byte player"},
         {"an unknown command", {"squash", out}, "unknown command"},
     };
     for (const auto& c : cases) {
@@ -169,7 +216,8 @@ TEST_F(ScrpackTest, BadInputsGiveOneErrorLineAndNoOutput) {
         EXPECT_EQ(ReadBytes(out), (Bytes{'o', 'l', 'd'})) << c.what;
         EXPECT_EQ(ReadBytes(framePaths[1]), frames[1]) << c.what;
         EXPECT_FALSE(fs::exists(dir / "x")) << c.what;
-        for (const auto& name : FileNames(dir.path())) EXPECT_EQ(name.find("partial"), std::string::npos) << c.what;
+        for (const auto& name : FileNames(dir.path()))
+            EXPECT_EQ(name.find("partial"), std::string::npos) << c.what;
     }
 }
 
@@ -177,16 +225,21 @@ TEST_F(ScrpackTest, InfoNamesTheRecordAndReasonOfEveryProblem) {
     std::string saver = (dir / "s.scr").string();
     ASSERT_EQ(RunScrpack(PackArgs(saver)).status, 0);
     Bytes bytes = ReadBytes(saver);
-    bytes[45066 + 4] = 0x00;              // record 1's JPEG no longer starts with FF D8
-    bytes.resize(bytes.size() - 100);     // record 3 runs past the end
+    bytes[45066 + 4] = 0x00;           // record 1's JPEG no longer starts with FF D8
+    bytes.resize(bytes.size() - 100);  // record 3 runs past the end
     WriteBytes(saver, bytes);
 
     RunResult info = RunScrpack({"info", saver});
     EXPECT_EQ(info.status, 1);
-    EXPECT_NE(info.out.find("problem: record 1: it does not begin with the JPEG start marker"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("problem: record 1: it does not begin with the JPEG start marker"),
+              std::string::npos)
+        << info.out;
     const std::string lastSize = std::to_string(frames[2].size());
     const std::string left = std::to_string(frames[2].size() - 100);
-    EXPECT_NE(info.out.find("problem: record 3: FrameSize " + lastSize + " runs past the end of the file (" + left + " bytes left)"), std::string::npos) << info.out;
+    EXPECT_NE(info.out.find("problem: record 3: FrameSize " + lastSize +
+                            " runs past the end of the file (" + left + " bytes left)"),
+              std::string::npos)
+        << info.out;
     EXPECT_EQ(Lines(info.err), 1u) << info.err;
 
     RunResult extracted = RunScrpack({"extract", saver, (dir / "x").string()});

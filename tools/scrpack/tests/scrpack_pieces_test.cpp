@@ -9,7 +9,10 @@ namespace {
 using scrpack::InspectJpeg;
 
 TEST(InspectJpeg, ReadsSizeAndCodingOfWhatPlays) {
-    struct { JpegShape shape; const char* coding; } cases[] = {
+    struct {
+        JpegShape shape;
+        const char* coding;
+    } cases[] = {
         {{}, "baseline"},
         {{.width = 640, .height = 480, .sof = 0xC2}, "progressive"},
         {{.width = 1, .height = 2, .components = 1}, "baseline"},
@@ -38,7 +41,11 @@ TEST(InspectJpeg, NamesWhatTheDecoderWouldRefuse) {
     // Decoders skip the three stray bytes after SOI and read the frame header behind them.
     Bytes strayThenHuge = MakeJpeg({.width = 49157, .height = 27397});
     strayThenHuge.insert(strayThenHuge.begin() + 2, {0x00, 0x12, 0x34});
-    struct { const char* what; Bytes bytes; const char* problemPart; } cases[] = {
+    struct {
+        const char* what;
+        Bytes bytes;
+        const char* problemPart;
+    } cases[] = {
         {"PNG", png, "start marker"},
         {"empty", {}, "start marker"},
         {"lossless", MakeJpeg({.sof = 0xC3}), "lossless"},
@@ -66,35 +73,48 @@ TEST(ReadLayout, FindsTheRecordsAndTheFirstFaultInTheirLayout) {
     auto saver = [&](std::int32_t count, std::vector<std::int32_t> sizes, std::size_t dataBytes) {
         Bytes bytes = StandInTemplate();
         auto put = [&](std::int32_t v) {
-            for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
+            for (int i = 0; i < 4; ++i)
+                bytes.push_back(
+                    static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
         };
         put(count);
         put(0);
         bytes.insert(bytes.end(), {0, 0});
         for (std::int32_t size : sizes) {
             put(size);
-            bytes.insert(bytes.end(), jpeg.begin(), jpeg.begin() + std::min<std::size_t>(dataBytes, jpeg.size()));
+            bytes.insert(bytes.end(), jpeg.begin(),
+                         jpeg.begin() + std::min<std::size_t>(dataBytes, jpeg.size()));
         }
         return bytes;
     };
     const std::int32_t n = static_cast<std::int32_t>(jpeg.size());
-    struct { const char* what; Bytes file; std::size_t located; const char* problem; } cases[] = {
+    struct {
+        const char* what;
+        Bytes file;
+        std::size_t located;
+        const char* problem;
+    } cases[] = {
         {"sound", saver(2, {n, n}, jpeg.size()), 2, ""},
         {"a second record past FrameCount", saver(1, {n, n}, jpeg.size()), 1, ""},
         {"FrameCount 0", saver(0, {n}, jpeg.size()), 0, ""},
         {"FrameCount 1025", saver(1025, {n}, jpeg.size()), 0, ""},
-        {"bare template", StandInTemplate(), 0, "the file is 45056 bytes: nothing follows the 45056-byte player"},
-        {"header cut", Bytes(45060, 0), 0, "the payload header is cut short: the file ends 4 bytes into it"},
+        {"bare template", StandInTemplate(), 0,
+         "the file is 45056 bytes: nothing follows the 45056-byte player"},
+        {"header cut", Bytes(45060, 0), 0,
+         "the payload header is cut short: the file ends 4 bytes into it"},
         {"FrameSize 0", saver(3, {n, 0}, jpeg.size()), 1, "record 2: FrameSize 0 is below 1"},
         {"FrameSize -7", saver(3, {-7}, jpeg.size()), 0, "record 1: FrameSize -7 is below 1"},
-        {"record cut", saver(1, {n}, 10), 0, "record 1: FrameSize 151 runs past the end of the file (10 bytes left)"},
-        {"field cut", saver(2, {n}, jpeg.size()), 1, "record 2: the file ends inside its FrameSize field"},
+        {"record cut", saver(1, {n}, 10), 0,
+         "record 1: FrameSize 151 runs past the end of the file (10 bytes left)"},
+        {"field cut", saver(2, {n}, jpeg.size()), 1,
+         "record 2: the file ends inside its FrameSize field"},
     };
     ASSERT_EQ(n, 151);
     for (const auto& c : cases) {
         scrpack::SaverLayout layout = scrpack::ReadLayout(c.file);
         EXPECT_EQ(layout.records.size(), c.located) << c.what;
-        EXPECT_EQ(layout.problems.empty() ? "" : layout.problems.front(), std::string(c.problem)) << c.what;
+        EXPECT_EQ(layout.problems.empty() ? "" : layout.problems.front(), std::string(c.problem))
+            << c.what;
         EXPECT_LE(layout.problems.size(), 1u) << c.what;
     }
 }

@@ -48,4 +48,5 @@ struct RunResult {
     std::string err;
 };
 // Runs the built scrpack (or `program`) with the given arguments.
-RunResult RunScrpack(const std::vector<std::string>& args, const fs::path& program = SCRPACK_PROGRAM);
+RunResult RunScrpack(const std::vector<std::string>& args,
+                     const fs::path& program = SCRPACK_PROGRAM);
