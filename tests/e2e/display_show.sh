@@ -8,12 +8,7 @@ e2e_begin
 
 OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
 frames=$E2E_WORK/frames
-mkdir -p "$frames"
-# Solid frames of the reference size, so every pixel of the frame is easy to tell from black.
-for i in 1 2 3; do
-    convert -size 187x199 "xc:rgb(224,64,32)" -density 96 -units PixelsPerInch \
-        -quality 92 "$frames/frame$i.jpg"
-done
+make_red_frames "$frames"
 
 make_saver() {  # make_saver OUT [scrpack options]
     local out=$1; shift

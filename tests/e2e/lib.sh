@@ -163,6 +163,17 @@ reg_delete_options() {
     true
 }
 
+# make_red_frames DIR: three solid red frames of the reference size (187 x 199 at 96 dpi), so
+# every pixel of a frame is easy to tell from black; named frame1.jpg .. frame3.jpg.
+make_red_frames() {
+    mkdir -p "$1"
+    local i
+    for i in 1 2 3; do
+        convert -size 187x199 "xc:rgb(224,64,32)" -density 96 -units PixelsPerInch \
+            -quality 92 "$1/frame$i.jpg"
+    done
+}
+
 # make_show_frames DIR: fifteen varied frames of 187 x 199 pixels at 96 dpi, for shows that
 # need real picture content (benchmarks, the soak).
 make_show_frames() {

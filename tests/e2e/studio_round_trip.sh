@@ -6,11 +6,7 @@ source "$(dirname "$0")/lib.sh"
 e2e_begin
 
 frames=$E2E_WORK/frames
-mkdir -p "$frames"
-for i in 1 2 3; do
-    convert -size 187x199 "xc:rgb(224,64,32)" -density 96 -units PixelsPerInch \
-        -quality 92 "$frames/frame$i.jpg"
-done
+make_red_frames "$frames"
 saver=$E2E_WORK/from-page.scr
 check "the page makes a saver" \
     node "$E2E_ROOT/studio/tests/make-saver.mjs" "$saver" "$frames"/frame*.jpg

@@ -11,23 +11,18 @@ struct platform::Picture {
     FakePicture fake;
 };
 
+std::vector<std::uint8_t> JpegFrameHeader(std::uint8_t marker, int width, int height) {
+    const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
+    // Length 11: 8-bit samples, the size, one component (id 1, 1 x 1 sampling, table 0).
+    return {0xFF, marker, 0x00, 0x0B, 0x08, byte(height >> 8), byte(height),
+            byte(width >> 8), byte(width), 0x01, 0x01, 0x11, 0x00};
+}
+
 std::vector<std::uint8_t> FakeJpeg(int width, int height, std::size_t totalSize) {
-    // SOI, then a baseline frame header of one component; the rest stands in for image data.
-    std::vector<std::uint8_t> bytes{0xFF,
-                                    0xD8,
-                                    0xFF,
-                                    0xC0,
-                                    0x00,
-                                    0x0B,
-                                    0x08,
-                                    static_cast<std::uint8_t>(height >> 8),
-                                    static_cast<std::uint8_t>(height),
-                                    static_cast<std::uint8_t>(width >> 8),
-                                    static_cast<std::uint8_t>(width),
-                                    0x01,
-                                    0x01,
-                                    0x11,
-                                    0x00};
+    // SOI, then a baseline frame header; the rest stands in for image data.
+    std::vector<std::uint8_t> bytes{0xFF, 0xD8};
+    const std::vector<std::uint8_t> header = JpegFrameHeader(0xC0, width, height);
+    bytes.insert(bytes.end(), header.begin(), header.end());
     if (totalSize > bytes.size()) bytes.resize(totalSize, 0x55);
     return bytes;
 }

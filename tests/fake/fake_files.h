@@ -36,6 +36,8 @@ struct FakePicture {
     int serial = 0;  // the order of decoding, 1-based
 };
 
+// A JPEG frame header segment (SOFn marker `marker`) of one component and the given size.
+std::vector<std::uint8_t> JpegFrameHeader(std::uint8_t marker, int width, int height);
 // The start of a JPEG of a given pixel size: SOI and its frame header (15 bytes), padded to
 // totalSize. Enough for the loader's checks and the fake decoder.
 std::vector<std::uint8_t> FakeJpeg(int width, int height, std::size_t totalSize = 16);

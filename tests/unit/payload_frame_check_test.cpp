@@ -24,21 +24,8 @@ Bytes Jpeg(const Bytes& segments) {
     return bytes;
 }
 
-// A frame header: marker, length 11, 8-bit samples, height, width, one component.
 Bytes FrameHeader(std::uint8_t marker, int width, int height) {
-    return {0xFF,
-            marker,
-            0x00,
-            0x0B,
-            0x08,
-            static_cast<std::uint8_t>(height >> 8),
-            static_cast<std::uint8_t>(height),
-            static_cast<std::uint8_t>(width >> 8),
-            static_cast<std::uint8_t>(width),
-            0x01,
-            0x01,
-            0x11,
-            0x00};
+    return JpegFrameHeader(marker, width, height);
 }
 
 const Bytes kApp0{0xFF, 0xE0, 0x00, 0x06, 'J', 'F', 'I', 'F'};
