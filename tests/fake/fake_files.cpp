@@ -14,8 +14,9 @@ struct platform::Picture {
 std::vector<std::uint8_t> JpegFrameHeader(std::uint8_t marker, int width, int height) {
     const auto byte = [](int value) { return static_cast<std::uint8_t>(value); };
     // Length 11: 8-bit samples, the size, one component (id 1, 1 x 1 sampling, table 0).
-    return {0xFF, marker, 0x00, 0x0B, 0x08, byte(height >> 8), byte(height),
-            byte(width >> 8), byte(width), 0x01, 0x01, 0x11, 0x00};
+    return {0xFF,         marker,           0x00,        0x0B, 0x08, byte(height >> 8),
+            byte(height), byte(width >> 8), byte(width), 0x01, 0x01, 0x11,
+            0x00};
 }
 
 std::vector<std::uint8_t> FakeJpeg(int width, int height, std::size_t totalSize) {
