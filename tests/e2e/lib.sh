@@ -41,15 +41,18 @@ check() {  # check NAME COMMAND...: passes when the command succeeds
 
 e2e_begin() {
     if [ -z "$E2E_DISPLAY" ]; then
-        # Xvfb writes the number it took once it accepts connections.
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$E2E_WORK/display" >/dev/null 2>&1 &
+        # Xvfb writes the number it took once it accepts connections. Only the socket file in
+        # this machine's /tmp is offered: the abstract socket namespace is shared with every
+        # chroot on the host, where a run of its own may use the same number.
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten local \
+            3>"$E2E_WORK/display" >/dev/null 2>&1 &
         E2E_XVFB_PID=$!
         for _ in $(seq 100); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
         export DISPLAY=:$(head -n 1 "$E2E_WORK/display")
     else
         export DISPLAY=:$E2E_DISPLAY
         if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-            Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+            Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -nolisten local >/dev/null 2>&1 &
             E2E_XVFB_PID=$!
             for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
         fi
@@ -107,10 +110,13 @@ stop_player() {
     true
 }
 
-# player_pids: the processes of players running in this test's Wine prefix.
+# player_pids: the processes of players running in this test's Wine prefix, on this root (a
+# chroot on the same host sees the host's processes, and may use the same prefix path).
 player_pids() {
-    local pid
+    local pid root
+    root=$(readlink /proc/self/root)
     for pid in $(pgrep -f '\.scr( |$)'); do
+        [ "$(readlink "/proc/$pid/root" 2>/dev/null)" = "$root" ] || continue
         tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -qx "WINEPREFIX=$WINEPREFIX" && echo "$pid"
     done
 }
