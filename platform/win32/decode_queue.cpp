@@ -1,10 +1,10 @@
 // A load's frames decoded on worker threads, one per core, while the loader goes on reading
 // and checking records on the window's thread. Each worker sets up COM for itself and keeps
-// one imaging factory for all the frames it decodes. Every picture lands in the slot the
-// loader gave with it, so the frames keep their order whichever worker decodes them.
+// one imaging factory and one JPEG decoder class object for all the frames it decodes.
+// Every picture lands in the slot the loader gave with it, so the frames keep their order
+// whichever worker decodes them.
 #include <windows.h>
 #include <objbase.h>
-#include <wincodec.h>
 
 #include <new>
 #include <utility>
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kMaxWorkers = 16;  // within what one wait can watch
+constexpr int kMaxWorkers = 16;
 
 struct Job {
     platform::Picture** slot;
@@ -42,7 +42,8 @@ namespace {
 DWORD WINAPI DecodeWorker(void* parameter) {
     auto* queue = static_cast<platform::DecodeQueue*>(parameter);
     const HRESULT com = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    IWICImagingFactory* factory = SUCCEEDED(com) ? CreateImagingFactory() : nullptr;
+    JpegDecoding decoding;
+    const bool decoder = SUCCEEDED(com) && BeginJpegDecoding(decoding);
     for (;;) {
         WaitForSingleObject(queue->ready, INFINITE);
         const LONG index = InterlockedIncrement(&queue->taken) - 1;
@@ -51,7 +52,7 @@ DWORD WINAPI DecodeWorker(void* parameter) {
         // After a failure the load is lost: the rest are only freed.
         if (!queue->failed) {
             platform::Picture* picture =
-                factory ? DecodeJpegWith(factory, job.data, job.size, queue->dpiX, queue->dpiY)
+                decoder ? DecodeJpegWith(decoding, job.data, job.size, queue->dpiX, queue->dpiY)
                         : nullptr;
             if (picture) *job.slot = picture;
             else InterlockedExchange(&queue->failed, 1);
@@ -59,7 +60,7 @@ DWORD WINAPI DecodeWorker(void* parameter) {
         delete[] job.data;
         job.data = nullptr;
     }
-    if (factory) factory->Release();
+    EndJpegDecoding(decoding);
     if (SUCCEEDED(com)) CoUninitialize();
     return 0;
 }
@@ -73,12 +74,11 @@ int CoreCount() {
 
 // Ends the workers once they have taken every job, and frees the queue.
 bool Finish(platform::DecodeQueue* queue) {
-    if (queue->workerCount > 0) {
-        ReleaseSemaphore(queue->ready, queue->workerCount, nullptr);
-        WaitForMultipleObjects(static_cast<DWORD>(queue->workerCount), queue->workers, TRUE,
-                               INFINITE);
+    if (queue->workerCount > 0) ReleaseSemaphore(queue->ready, queue->workerCount, nullptr);
+    for (int i = 0; i < queue->workerCount; ++i) {
+        WaitForSingleObject(queue->workers[i], INFINITE);
+        CloseHandle(queue->workers[i]);
     }
-    for (int i = 0; i < queue->workerCount; ++i) CloseHandle(queue->workers[i]);
     if (queue->ready) CloseHandle(queue->ready);
     const bool decoded = queue->failed == 0;
     delete queue;

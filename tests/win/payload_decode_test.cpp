@@ -108,6 +108,23 @@ TEST(DecodeJpeg, PixelsMatchDjpegForEveryKindOfJpeg) {
     }
 }
 
+// Four components are none of the decoder's own formats and go through a converter.
+TEST(DecodeJpeg, CmykFramesAreConvertedToColour) {
+    platform::Picture* picture = DecodeFixture(L"cmyk.jpg");
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->width, 20);
+    EXPECT_EQ(picture->height, 10);
+    Bytes pixels = PicturePixels(picture);
+    ASSERT_EQ(pixels.size(), 4u * 20 * 10);
+    const std::uint8_t* top = &pixels[0];
+    const std::uint8_t* bottom = &pixels[4 * 20 * 9];
+    EXPECT_GT(top[2], 200);  // red
+    EXPECT_LT(top[0], 60);
+    EXPECT_GT(bottom[0], 200);  // blue
+    EXPECT_LT(bottom[2], 60);
+    platform::ReleasePicture(picture);
+}
+
 TEST(DecodeJpeg, HimetricIsThePixelSizeAtTheScreensDpiWhateverTheFileStates) {
     HDC screen = GetDC(nullptr);
     const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
