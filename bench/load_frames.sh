@@ -5,11 +5,11 @@
 #   - LoadFrames in-process (load_frames_bench.exe): total and per frame, and the growth of
 #     the process's private memory during the load against FrameCount x W x H x 4;
 #   - the time from starting the player with /s to its first frame on screen (the screen read
-#     every 10 ms by first_frame_poll);
+#     every 10 ms by first_frame_poll), the median of several starts;
 #   - tjbench (in-process decode of frame 1, repeated) and djpeg (one process per file).
 # Every time is also given as a ratio to tjbench's time per frame, measured in the same run.
 #
-#   bench/load_frames.sh [RUNS]     (default 1 run of each)
+#   bench/load_frames.sh [RUNS [STARTS]]     (default 1 load and 5 show starts of each)
 #
 # Needs the win64 build (cmake --preset win64 && cmake --build --preset win64), wine64,
 # Xvfb, ImageMagick, libX11's headers, djpeg and tjbench. Uses DISPLAY :${BENCH_DISPLAY:-41}
@@ -19,6 +19,7 @@ export LC_ALL=C
 cd "$(dirname "$0")/.."
 repo=$(pwd)
 runs=${1:-1}
+starts=${2:-5}
 work=$repo/build/bench-load-frames
 display=:${BENCH_DISPLAY:-41}
 export WINEPREFIX=${BENCH_WINEPREFIX:-/tmp/wine-bench-load-frames} WINEDEBUG=-all DISPLAY=$display
@@ -82,7 +83,6 @@ tj_rate=$(tjbench "$work/reference-frames/frame-0001.jpg" -benchtime 1 -warmup 0
 tj_ms=$(calc "187 * 199 / ($tj_rate * 1000)")
 printf 'tjbench, frame 1 decoded in-process: %s Mpixels/s = %.3f ms/frame (the ratios below are to this)\n' \
     "$tj_rate" "$tj_ms"
-first_frame_1=
 for n in 1 15 1024; do
     frames=$work/reference-frames-$n; [ "$n" != 15 ] || frames=$work/reference-frames
     for ((r = 1; r <= runs; r++)); do
@@ -93,18 +93,30 @@ for n in 1 15 1024; do
         start=$(date +%s.%N)
         for f in "$frames"/frame-*.jpg; do djpeg -outfile /dev/null "$f"; done
         djpeg_ms=$(calc "($(date +%s.%N) - $start) * 1000 / $n")
-        "$work/first_frame_poll" 418 284 187 199 60000 $wine "$work/show$n.scr" /s >"$work/first.txt" 2>&1 ||
-            { cat "$work/first.txt"; exit 1; }
-        first=$(value first_frame_ms "$work/first.txt")
-        [ -n "$first_frame_1" ] || first_frame_1=$first
         decoded=$(value frames_x_w_x_h_x_4_mb "$work/load.txt")
         growth=$(value private_growth_mb "$work/load.txt")
         printf '%4d frames run %d: LoadFrames %8.1f ms, %.3f ms/frame = %5.1fx tjbench; djpeg %.3f ms/frame = %5.1fx tjbench\n' \
             "$n" "$r" "$load_ms" "$per_frame" "$(calc "$per_frame / $tj_ms")" "$djpeg_ms" "$(calc "$djpeg_ms / $tj_ms")"
-        printf '                  first frame on screen %7.1f ms = %.2fx the 1-frame saver'"'"'s\n' \
-            "$first" "$(calc "$first / $first_frame_1")"
         printf '                  private memory growth %6.1f MB against decoded %6.1f MB = %.2fx (goal: at most 1.2 x decoded + 8 MB = %.1f MB)\n' \
             "$growth" "$decoded" "$(calc "$growth / $decoded")" "$(calc "1.2 * $decoded + 8")"
     done
+done
+# Starts of a show vary far more than loads do on a shared machine: each saver is started
+# $starts times, the three in turn, and the median is compared.
+declare -A firsts=()
+for ((r = 1; r <= starts; r++)); do
+    for n in 1 15 1024; do
+        "$work/first_frame_poll" 418 284 187 199 60000 $wine "$work/show$n.scr" /s >"$work/first.txt" 2>&1 ||
+            { cat "$work/first.txt"; exit 1; }
+        firsts[$n]+="$(value first_frame_ms "$work/first.txt") "
+        sleep 0.5
+    done
+done
+median() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
+first_1=$(median "${firsts[1]}")
+for n in 1 15 1024; do
+    m=$(median "${firsts[$n]}")
+    printf '%4d frames: first frame on screen, median of %d starts %7.1f ms = %.2fx the 1-frame saver'"'"'s (all: %s)\n' \
+        "$n" "$starts" "$m" "$(calc "$m / $first_1")" "${firsts[$n]% }"
 done
 } | tee "$report"
