@@ -28,7 +28,7 @@ set_target_properties(lumenweave_player PROPERTIES OUTPUT_NAME lumenweave-unpadd
 target_include_directories(lumenweave_player PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(lumenweave_player PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${PLAYER_COMPILE_OPTIONS}>)
 target_link_options(lumenweave_player PRIVATE ${PLAYER_LINK_OPTIONS})
-target_link_libraries(lumenweave_player PRIVATE user32 gdi32 advapi32 shell32 ole32 oleaut32 uuid)
+target_link_libraries(lumenweave_player PRIVATE user32 gdi32 advapi32 shell32 ole32)
 set_property(TARGET lumenweave_player APPEND PROPERTY LINK_DEPENDS
     ${CMAKE_SOURCE_DIR}/cmake/finish-player.sh)
 
@@ -66,7 +66,7 @@ target_include_directories(load_frames_bench PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_options(load_frames_bench PRIVATE -O2)
 target_compile_definitions(load_frames_bench PRIVATE UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX)
 target_link_options(load_frames_bench PRIVATE -static)
-target_link_libraries(load_frames_bench PRIVATE user32 gdi32 advapi32 shell32 ole32 oleaut32 uuid psapi)
+target_link_libraries(load_frames_bench PRIVATE user32 gdi32 advapi32 shell32 ole32 psapi)
 
 # Test programs that drive the player from the Windows side.
 add_executable(preview_host ${CMAKE_SOURCE_DIR}/tests/e2e/host/preview_host.cpp)

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <new>
+#include <utility>
 
 #include "payload/jpeg_frame_header.h"
 #include "payload/payload_format.h"
@@ -31,10 +32,11 @@ bool PlayerFilePath(platform::PathText& path) {
 // Kept free for the decoder's own work and everything else the process still allocates.
 constexpr std::uint64_t kMemoryMargin = 64ull << 20;
 
-// Decodes records 1..FrameCount into table.Frames. Each record is checked against the
-// bytes the file holds before anything is allocated for it, and each frame's pixels, as its
-// header declares them, against the memory the process has left before it is decoded.
-bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) {
+// Hands records 1..FrameCount to the decode queue in order. Each record is checked against
+// the bytes the file holds before anything is allocated for it, and each frame's pixels, as
+// its header declares them, against the memory the process has left before it is queued.
+bool QueueRecords(platform::File* file, std::uint64_t length, FrameTable& table,
+                  platform::DecodeQueue* queue) {
     const std::uint64_t memory = platform::MemoryLeftForPictures();
     std::uint64_t room = memory > kMemoryMargin ? memory - kMemoryMargin : 0;
     std::uint64_t position = payload::kTemplateSize + payload::kHeaderSize;
@@ -52,10 +54,19 @@ bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) 
         const payload::JpegFrameHeader header = payload::FindFrameHeader(data.get(), size);
         if (!payload::FramePlayable(header) || payload::DecodedBytes(header) > room) return false;
         room -= payload::DecodedBytes(header);
-        table.Frames[i] = platform::DecodeJpeg(data.get(), size);
-        if (!table.Frames[i]) return false;
+        if (!platform::QueueDecode(queue, &table.Frames[i], std::move(data), size)) return false;
     }
     return true;
+}
+
+// Whatever ends the reading, the queue is finished before the load returns, so nothing
+// decodes on after it; frames decoded before a failure stay until the unload releases them.
+bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) {
+    platform::DecodeQueue* queue = platform::BeginDecodes(table.FrameCount);
+    if (!queue) return false;
+    const bool queued = QueueRecords(file, length, table, queue);
+    const bool decoded = platform::FinishDecodes(queue);
+    return queued && decoded;
 }
 
 bool ReadPayload(platform::File* file, FrameTable& table) {

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace platform {
@@ -63,6 +64,18 @@ void CloseFile(File* file);
 // ---- Pictures -----------------------------------------------------------------------
 struct Picture;
 Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size);  // nullptr when it fails
+// A load's frames are decoded through a queue, which may decode them on other threads while
+// the loader reads and checks the next records. Each picture lands in the slot given with its
+// frame, so the frames keep their order whichever finishes first.
+struct DecodeQueue;
+DecodeQueue* BeginDecodes(std::int32_t frameCount);  // nullptr when it cannot start
+// Takes the frame's bytes. `*slot` must stay in place until FinishDecodes, and is written
+// only with a decoded picture. False once a frame queued before has failed: the load is lost.
+bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_t[]> data,
+                 std::size_t size);
+// Waits until every queued frame is decoded or refused, stops whatever decoded them and
+// frees the queue; true when every frame decoded. Accepts nullptr (and gives false).
+bool FinishDecodes(DecodeQueue* queue);
 void ReleasePicture(Picture* picture);
 std::int32_t PictureWidthHimetric(const Picture* picture);
 std::int32_t PictureHeightHimetric(const Picture* picture);

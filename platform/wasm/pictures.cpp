@@ -36,6 +36,29 @@ Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
     return new Picture{id, width, height};
 }
 
+// The page has decoded every frame already: the queue finds each at once, in order.
+struct DecodeQueue {
+    bool failed;
+};
+
+DecodeQueue* BeginDecodes(std::int32_t) { return new DecodeQueue{false}; }
+
+bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_t[]> data,
+                 std::size_t size) {
+    if (queue->failed) return false;
+    Picture* picture = DecodeJpeg(data.get(), size);
+    if (picture) *slot = picture;
+    else queue->failed = true;
+    return !queue->failed;
+}
+
+bool FinishDecodes(DecodeQueue* queue) {
+    if (!queue) return false;
+    const bool decoded = !queue->failed;
+    delete queue;
+    return decoded;
+}
+
 // The browser holds the decoded pixels, outside the module's memory; a tab is given about
 // this much before it fails, so the loader's running count stops short of it.
 std::uint64_t MemoryLeftForPictures() { return 2ull << 30; }

@@ -1,5 +1,5 @@
-// A decoded frame as the Win32 back end keeps it: a bitmap ready for block copies, with its
-// pixel size and the size the picture reports in HIMETRIC.
+// A decoded frame as the Win32 back end keeps it: a top-down 32-bit DIB section ready for
+// block copies, with its pixel size and the size the picture reports in HIMETRIC.
 #pragma once
 
 #include <windows.h>
@@ -8,12 +8,9 @@
 
 #include "platform/platform.h"
 
-struct IPicture;
-
 struct platform::Picture {
-    IPicture* source = nullptr;  // owns `bitmap`
-    HBITMAP bitmap = nullptr;
-    int width = 0;               // pixels
+    HBITMAP bitmap = nullptr;  // owned
+    int width = 0;             // pixels
     int height = 0;
     std::int32_t himetricWidth = 0;
     std::int32_t himetricHeight = 0;

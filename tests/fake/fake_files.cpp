@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "payload/jpeg_frame_header.h"
@@ -104,6 +105,39 @@ Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
     picture->fake.serial = fake.pictures.decodeCalls;
     ++fake.pictures.live;
     return picture;
+}
+
+struct DecodeQueue {
+    struct Job {
+        Picture** slot;
+        std::vector<std::uint8_t> data;
+    };
+    std::vector<Job> jobs;
+};
+
+DecodeQueue* BeginDecodes(std::int32_t) {
+    ++fake.pictures.openQueues;
+    return new DecodeQueue;
+}
+
+bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_t[]> data,
+                 std::size_t size) {
+    queue->jobs.push_back({slot, {data.get(), data.get() + size}});
+    return true;
+}
+
+bool FinishDecodes(DecodeQueue* queue) {
+    if (!queue) return false;
+    if (fake.pictures.decodeInReverse) std::reverse(queue->jobs.begin(), queue->jobs.end());
+    bool all = true;
+    for (auto& job : queue->jobs) {
+        Picture* picture = DecodeJpeg(job.data.data(), job.data.size());
+        if (picture) *job.slot = picture;
+        else all = false;
+    }
+    --fake.pictures.openQueues;
+    delete queue;
+    return all;
 }
 
 void ReleasePicture(Picture* picture) {

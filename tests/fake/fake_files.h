@@ -27,6 +27,10 @@ struct FakePictures {
     float dpiX = 96;
     float dpiY = 96;
     bool failAll = false;
+    // The queue decodes at FinishDecodes, like workers that lag behind the reading; in reverse
+    // when set, like workers that finish out of order.
+    bool decodeInReverse = false;
+    int openQueues = 0;  // begun and not yet finished
     std::uint64_t memoryLeft = 1ull << 40;  // what MemoryLeftForPictures reports
 };
 

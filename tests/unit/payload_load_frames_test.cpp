@@ -29,6 +29,7 @@ protected:
         EXPECT_EQ(fake.window.displayPointerHistory,
                   (std::vector<Pointer>{Pointer::Hourglass, Pointer::Default}));
         EXPECT_EQ(fake.files.openHandles, 0);
+        EXPECT_EQ(fake.pictures.openQueues, 0) << "the decode queue outlived the load";
     }
     void ExpectErrorExit(bool result) {
         EXPECT_FALSE(result);
@@ -39,6 +40,7 @@ protected:
         EXPECT_FALSE(fake.window.loaded);
         EXPECT_EQ(fake.window.unloadCount, 1);
         EXPECT_EQ(fake.files.openHandles, 0);
+        EXPECT_EQ(fake.pictures.openQueues, 0) << "the decode queue outlived the load";
     }
 };
 
@@ -156,6 +158,26 @@ TEST_F(LoadFramesTest, ARecordThatDoesNotDecodeTakesTheErrorExit) {
     InstallSaver(FakeSaver(2).Record(FakeJpeg(4, 4)).Record(FakeJpeg(0, 4)));
     ExpectErrorExit(LoadFrames(Table()));
     EXPECT_EQ(fake.pictures.decodeCalls, 2);
+}
+
+TEST_F(LoadFramesTest, FramesDecodedOutOfOrderKeepTheOrderOfTheirRecords) {
+    fake.pictures.decodeInReverse = true;
+    InstallSaver(FakeSaver(3).Record(FakeJpeg(5, 6)).Record(FakeJpeg(7, 8)).Record(FakeJpeg(9, 10)));
+    ExpectNormalEnd(LoadFrames(Table()));
+    for (int i = 1; i <= 3; ++i) {
+        ASSERT_NE(Table().At(i), nullptr);
+        EXPECT_EQ(AsFake(Table().At(i))->width, 3 + 2 * i);
+        EXPECT_EQ(AsFake(Table().At(i))->serial, 4 - i);
+    }
+}
+
+TEST_F(LoadFramesTest, AFrameThatFailsAfterLaterRecordsWereReadStillTakesTheErrorExit) {
+    // Frame 1 fails only once the queue is finished, after records 2 and 3 have been handed
+    // over; they decode, and the unload releases them.
+    InstallSaver(FakeSaver(3).Record(FakeJpeg(0, 4)).Record(FakeJpeg(7, 8)).Record(FakeJpeg(9, 10)));
+    ExpectErrorExit(LoadFrames(Table()));
+    EXPECT_EQ(fake.pictures.decodeCalls, 3);
+    EXPECT_EQ(fake.pictures.live, 0);
 }
 
 TEST_F(LoadFramesTest, ShortFilesTakeTheErrorExit) {
