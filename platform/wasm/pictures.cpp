@@ -47,8 +47,10 @@ bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_
                  std::size_t size) {
     if (queue->failed) return false;
     Picture* picture = DecodeJpeg(data.get(), size);
-    if (picture) *slot = picture;
-    else queue->failed = true;
+    if (picture)
+        *slot = picture;
+    else
+        queue->failed = true;
     return !queue->failed;
 }
 

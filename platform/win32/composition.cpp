@@ -101,7 +101,8 @@ int BufferWidth() { return Surfaces.width; }
 int BufferHeight() { return Surfaces.height; }
 
 void ClearBuffer() {
-    if (Surfaces.bufferDC) PatBlt(Surfaces.bufferDC, 0, 0, Surfaces.width, Surfaces.height, BLACKNESS);
+    if (Surfaces.bufferDC)
+        PatBlt(Surfaces.bufferDC, 0, 0, Surfaces.width, Surfaces.height, BLACKNESS);
 }
 
 void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int height) {

@@ -54,8 +54,10 @@ DWORD WINAPI DecodeWorker(void* parameter) {
             platform::Picture* picture =
                 decoder ? DecodeJpegWith(decoding, job.data, job.size, queue->dpiX, queue->dpiY)
                         : nullptr;
-            if (picture) *job.slot = picture;
-            else InterlockedExchange(&queue->failed, 1);
+            if (picture)
+                *job.slot = picture;
+            else
+                InterlockedExchange(&queue->failed, 1);
         }
         delete[] job.data;
         job.data = nullptr;

@@ -265,8 +265,12 @@ float DisplayClientHeight() {
 
 float TwipsPerPixelX() { return 1440.0f / static_cast<float>(ScreenDpi(LOGPIXELSX)); }
 float TwipsPerPixelY() { return TwipsPerPixelX(); }
-float ScreenWidthTwips() { return static_cast<float>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX(); }
-float ScreenHeightTwips() { return static_cast<float>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY(); }
+float ScreenWidthTwips() {
+    return static_cast<float>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX();
+}
+float ScreenHeightTwips() {
+    return static_cast<float>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY();
+}
 
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {
     if (Display.windowDC) PaintPicture(Display.windowDC, picture, x, y, width, height);

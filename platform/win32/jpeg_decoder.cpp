@@ -54,8 +54,8 @@ void WidenRows(BYTE* bits, UINT width, UINT height, UINT bytesPerPixel) {
 
 // Writes the frame's pixels into `bits`, rows of 4 x width bytes: the decoder's own colour
 // and grey formats are copied and widened, anything else goes through a converter.
-bool CopyFrame(const JpegDecoding& decoding, IWICBitmapFrameDecode* frame, UINT width,
-               UINT height, BYTE* bits) {
+bool CopyFrame(const JpegDecoding& decoding, IWICBitmapFrameDecode* frame, UINT width, UINT height,
+               BYTE* bits) {
     const UINT stride = 4 * width;
     WICPixelFormatGUID format = {};
     if (FAILED(frame->GetPixelFormat(&format))) return false;
@@ -84,14 +84,15 @@ HBITMAP DecodeToBitmap(const JpegDecoding& decoding, const std::uint8_t* data, s
     IWICBitmapFrameDecode* frame = nullptr;
     HBITMAP bitmap = nullptr;
     void* bits = nullptr;
-    const bool ready =
-        SUCCEEDED(decoding.factory->CreateStream(&stream)) &&
-        SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data), static_cast<DWORD>(size))) &&
-        SUCCEEDED(decoding.decoders->CreateInstance(nullptr, kDecoderInterface,
-                                                    reinterpret_cast<void**>(&decoder))) &&
-        SUCCEEDED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand)) &&
-        SUCCEEDED(decoder->GetFrame(0, &frame)) && SUCCEEDED(frame->GetSize(&width, &height)) &&
-        width > 0 && height > 0 && width <= 0x7FFF && height <= 0x7FFF;
+    const bool ready = SUCCEEDED(decoding.factory->CreateStream(&stream)) &&
+                       SUCCEEDED(stream->InitializeFromMemory(const_cast<BYTE*>(data),
+                                                              static_cast<DWORD>(size))) &&
+                       SUCCEEDED(decoding.decoders->CreateInstance(
+                           nullptr, kDecoderInterface, reinterpret_cast<void**>(&decoder))) &&
+                       SUCCEEDED(decoder->Initialize(stream, WICDecodeMetadataCacheOnDemand)) &&
+                       SUCCEEDED(decoder->GetFrame(0, &frame)) &&
+                       SUCCEEDED(frame->GetSize(&width, &height)) && width > 0 && height > 0 &&
+                       width <= 0x7FFF && height <= 0x7FFF;
     if (ready) {
         BITMAPINFO info = {};
         info.bmiHeader.biSize = sizeof info.bmiHeader;

@@ -10,8 +10,8 @@ void StretchPicture(HDC target, const RECT& area, HDC scratch, const platform::P
     HGDIOBJ old = SelectObject(scratch, picture->bitmap);
     SetStretchBltMode(target, HALFTONE);
     SetBrushOrgEx(target, 0, 0, nullptr);  // halftoning needs it after the mode is set
-    StretchBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top,
-               scratch, 0, 0, picture->width, picture->height, SRCCOPY);
+    StretchBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, scratch,
+               0, 0, picture->width, picture->height, SRCCOPY);
     SelectObject(scratch, old);
 }
 
@@ -50,5 +50,9 @@ float HimetricToPixels(std::int32_t himetric, int axis) {
 
 }  // namespace
 
-float platform::HimetricToPixelsX(std::int32_t himetric) { return HimetricToPixels(himetric, LOGPIXELSX); }
-float platform::HimetricToPixelsY(std::int32_t himetric) { return HimetricToPixels(himetric, LOGPIXELSY); }
+float platform::HimetricToPixelsX(std::int32_t himetric) {
+    return HimetricToPixels(himetric, LOGPIXELSX);
+}
+float platform::HimetricToPixelsY(std::int32_t himetric) {
+    return HimetricToPixels(himetric, LOGPIXELSY);
+}

@@ -132,8 +132,10 @@ bool FinishDecodes(DecodeQueue* queue) {
     bool all = true;
     for (auto& job : queue->jobs) {
         Picture* picture = DecodeJpeg(job.data.data(), job.data.size());
-        if (picture) *job.slot = picture;
-        else all = false;
+        if (picture)
+            *job.slot = picture;
+        else
+            all = false;
     }
     --fake.pictures.openQueues;
     delete queue;

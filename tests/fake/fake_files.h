@@ -30,7 +30,7 @@ struct FakePictures {
     // The queue decodes at FinishDecodes, like workers that lag behind the reading; in reverse
     // when set, like workers that finish out of order.
     bool decodeInReverse = false;
-    int openQueues = 0;  // begun and not yet finished
+    int openQueues = 0;                     // begun and not yet finished
     std::uint64_t memoryLeft = 1ull << 40;  // what MemoryLeftForPictures reports
 };
 

@@ -162,7 +162,8 @@ TEST_F(LoadFramesTest, ARecordThatDoesNotDecodeTakesTheErrorExit) {
 
 TEST_F(LoadFramesTest, FramesDecodedOutOfOrderKeepTheOrderOfTheirRecords) {
     fake.pictures.decodeInReverse = true;
-    InstallSaver(FakeSaver(3).Record(FakeJpeg(5, 6)).Record(FakeJpeg(7, 8)).Record(FakeJpeg(9, 10)));
+    InstallSaver(
+        FakeSaver(3).Record(FakeJpeg(5, 6)).Record(FakeJpeg(7, 8)).Record(FakeJpeg(9, 10)));
     ExpectNormalEnd(LoadFrames(Table()));
     for (int i = 1; i <= 3; ++i) {
         ASSERT_NE(Table().At(i), nullptr);
@@ -174,7 +175,8 @@ TEST_F(LoadFramesTest, FramesDecodedOutOfOrderKeepTheOrderOfTheirRecords) {
 TEST_F(LoadFramesTest, AFrameThatFailsAfterLaterRecordsWereReadStillTakesTheErrorExit) {
     // Frame 1 fails only once the queue is finished, after records 2 and 3 have been handed
     // over; they decode, and the unload releases them.
-    InstallSaver(FakeSaver(3).Record(FakeJpeg(0, 4)).Record(FakeJpeg(7, 8)).Record(FakeJpeg(9, 10)));
+    InstallSaver(
+        FakeSaver(3).Record(FakeJpeg(0, 4)).Record(FakeJpeg(7, 8)).Record(FakeJpeg(9, 10)));
     ExpectErrorExit(LoadFrames(Table()));
     EXPECT_EQ(fake.pictures.decodeCalls, 3);
     EXPECT_EQ(fake.pictures.live, 0);

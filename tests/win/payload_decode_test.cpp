@@ -75,11 +75,12 @@ platform::Picture* DecodeFixture(const wchar_t* name) {
 }
 
 TEST(DecodeJpeg, PixelsMatchDjpegForEveryKindOfJpeg) {
-    for (const wchar_t* name : {L"baseline-colour", L"progressive-colour", L"baseline-grey",
-                                L"progressive-grey", L"density-72", L"density-96",
-                                L"density-300"}) {
+    for (const wchar_t* name :
+         {L"baseline-colour", L"progressive-colour", L"baseline-grey", L"progressive-grey",
+          L"density-72", L"density-96", L"density-300"}) {
         SCOPED_TRACE(testing::Message() << "sample " << std::wstring(name).c_str());
-        Pnm expected = ReadPnm(payload_win::ReadAll(payload_win::Fixture((std::wstring(name) + L".pnm").c_str())));
+        Pnm expected = ReadPnm(
+            payload_win::ReadAll(payload_win::Fixture((std::wstring(name) + L".pnm").c_str())));
         ASSERT_GT(expected.width, 0) << "missing fixture; build the win64 preset to make it";
         platform::Picture* picture = DecodeFixture((std::wstring(name) + L".jpg").c_str());
         ASSERT_NE(picture, nullptr);
@@ -92,8 +93,8 @@ TEST(DecodeJpeg, PixelsMatchDjpegForEveryKindOfJpeg) {
         for (int p = 0; p < expected.width * expected.height; ++p) {
             for (int c = 0; c < 3; ++c) {
                 // djpeg writes red, green, blue (or one grey value); the bitmap blue first.
-                int want = expected.pixels[static_cast<std::size_t>(p * expected.channels +
-                                                                    (expected.channels == 3 ? c : 0))];
+                int want = expected.pixels[static_cast<std::size_t>(
+                    p * expected.channels + (expected.channels == 3 ? c : 0))];
                 int got = actual[static_cast<std::size_t>(4 * p + 2 - c)];
                 int difference = std::abs(want - got);
                 largest = difference > largest ? difference : largest;
@@ -130,8 +131,8 @@ TEST(DecodeJpeg, HimetricIsThePixelSizeAtTheScreensDpiWhateverTheFileStates) {
     const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
     const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
-    for (const wchar_t* name : {L"baseline-colour.jpg", L"density-72.jpg", L"density-96.jpg",
-                                L"density-300.jpg"}) {
+    for (const wchar_t* name :
+         {L"baseline-colour.jpg", L"density-72.jpg", L"density-96.jpg", L"density-300.jpg"}) {
         platform::Picture* picture = DecodeFixture(name);
         ASSERT_NE(picture, nullptr);
         EXPECT_EQ(platform::PictureWidthHimetric(picture), MulDiv(picture->width, 2540, dpiX));
@@ -169,7 +170,8 @@ struct QueueRun {
         const wchar_t* names[] = {L"baseline-colour.jpg", L"progressive-colour.jpg",
                                   L"baseline-grey.jpg", L"progressive-grey.jpg"};
         Bytes samples[4];
-        for (int k = 0; k < 4; ++k) samples[k] = payload_win::ReadAll(payload_win::Fixture(names[k]));
+        for (int k = 0; k < 4; ++k)
+            samples[k] = payload_win::ReadAll(payload_win::Fixture(names[k]));
         Bytes garbage(300, 0x5A);
         platform::DecodeQueue* queue = platform::BeginDecodes(40);
         if (!queue) return;

@@ -42,11 +42,13 @@ private:
                 GetDlgItemTextW(box, 0xFFFF, text, 256);
                 watcher->text = text;
                 watcher->okButton = GetDlgItem(box, IDOK) != nullptr;
-                watcher->otherButton = GetDlgItem(box, IDCANCEL) || GetDlgItem(box, IDYES) || GetDlgItem(box, IDNO);
+                watcher->otherButton =
+                    GetDlgItem(box, IDCANCEL) || GetDlgItem(box, IDYES) || GetDlgItem(box, IDNO);
                 // The icon's control is 0x14 on Windows and 0x440 under Wine.
                 HICON warning = LoadIconW(nullptr, IDI_WARNING);
                 for (int id : {0x14, 0x440}) {
-                    auto icon = reinterpret_cast<HICON>(SendDlgItemMessageW(box, id, STM_GETICON, 0, 0));
+                    auto icon =
+                        reinterpret_cast<HICON>(SendDlgItemMessageW(box, id, STM_GETICON, 0, 0));
                     if (icon && icon == warning) watcher->warningIcon = true;
                 }
                 watcher->seen = true;
@@ -74,7 +76,8 @@ protected:
         WIN32_FIND_DATAW found;
         HANDLE search = FindFirstFileW((payload_win::ExeFolder() + L"*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) return names;
-        do names.push_back(found.cFileName); while (FindNextFileW(search, &found));
+        do names.push_back(found.cFileName);
+        while (FindNextFileW(search, &found));
         FindClose(search);
         return names;
     }
@@ -114,7 +117,9 @@ TEST_F(LoadFramesWin, ARecordThatDoesNotDecodeTakesTheErrorExit) {
     Bytes good = payload_win::ReadAll(payload_win::Fixture(L"baseline-colour.jpg"));
     ASSERT_GT(good.size(), 100u);
     Bytes saver(45056, 0);
-    auto put32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) saver.push_back(std::uint8_t(v >> (8 * i))); };
+    auto put32 = [&](std::uint32_t v) {
+        for (int i = 0; i < 4; ++i) saver.push_back(std::uint8_t(v >> (8 * i)));
+    };
     put32(2);
     put32(0);
     saver.insert(saver.end(), {0, 0});

@@ -40,8 +40,10 @@ TEST(DecodeJpeg, DecodesBaselineAndProgressiveColourAndGrey) {
         ReleaseDC(nullptr, screen);
         EXPECT_NEAR(platform::PictureWidthHimetric(picture), MulDiv(sample.width, 2540, dpiX), 1);
         EXPECT_NEAR(platform::PictureHeightHimetric(picture), MulDiv(sample.height, 2540, dpiY), 1);
-        EXPECT_NEAR(platform::HimetricToPixelsX(platform::PictureWidthHimetric(picture)), sample.width, 0.05);
-        EXPECT_NEAR(platform::HimetricToPixelsY(platform::PictureHeightHimetric(picture)), sample.height, 0.05);
+        EXPECT_NEAR(platform::HimetricToPixelsX(platform::PictureWidthHimetric(picture)),
+                    sample.width, 0.05);
+        EXPECT_NEAR(platform::HimetricToPixelsY(platform::PictureHeightHimetric(picture)),
+                    sample.height, 0.05);
         platform::ReleasePicture(picture);
     }
 }
@@ -63,7 +65,8 @@ TEST(Files, ReadExactlyWhatIsThereUnderAnyName) {
     std::wstring path = std::wstring(temp) + L"Sch\u00f6ne \u5149 #1.bin";
     payload_win::WriteAll(path, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 
-    platform::File* file = platform::OpenFileForReading(reinterpret_cast<const char16_t*>(path.c_str()));
+    platform::File* file =
+        platform::OpenFileForReading(reinterpret_cast<const char16_t*>(path.c_str()));
     ASSERT_NE(file, nullptr);
     std::uint64_t length = 0;
     ASSERT_TRUE(platform::FileLength(file, length));
@@ -76,7 +79,8 @@ TEST(Files, ReadExactlyWhatIsThereUnderAnyName) {
     EXPECT_FALSE(platform::ReadFileAt(file, 1ull << 33, buffer, 1));
     platform::CloseFile(file);
     EXPECT_TRUE(DeleteFileW(path.c_str())) << "the file was left open";
-    EXPECT_EQ(platform::OpenFileForReading(reinterpret_cast<const char16_t*>(path.c_str())), nullptr);
+    EXPECT_EQ(platform::OpenFileForReading(reinterpret_cast<const char16_t*>(path.c_str())),
+              nullptr);
 }
 
 TEST(Files, RunningFileLocationSplitsTheModulePath) {

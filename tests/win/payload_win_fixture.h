@@ -30,7 +30,8 @@ inline Bytes ReadAll(const std::wstring& path) {
 
 inline void WriteAll(const std::wstring& path, const Bytes& bytes) {
     std::ofstream out(path.c_str(), std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 }  // namespace payload_win
