@@ -112,8 +112,11 @@ ends_with() {  # ends_with NAME ACTION...
     stop_player
     check "$name: no player process left" no_player_left
 }
-ends_with "a key" focus_and_key "$SHOW_WINDOW" space
-ends_with "Alt (a system key)" focus_and_key "$SHOW_WINDOW" alt
+# The key goes to the window of the show that ends_with has just started: SHOW_WINDOW is read
+# then, not when the case is written (an earlier show's window is gone by that time).
+key_to_show() { focus_and_key "$SHOW_WINDOW" "$@"; }
+ends_with "a key" key_to_show space
+ends_with "Alt (a system key)" key_to_show alt
 ends_with "a click" xdotool click 1
 ends_with "a right click" xdotool click 3
 ends_with "a double click" xdotool click --repeat 2 --delay 80 1
