@@ -98,7 +98,8 @@ DecodeQueue* BeginDecodes(std::int32_t frameCount) {
     queue->dpiX = ScreenDpi(LOGPIXELSX);
     queue->dpiY = ScreenDpi(LOGPIXELSY);
     queue->ready = CreateSemaphoreW(nullptr, 0, 0x7FFFFFFF, nullptr);
-    const int wanted = frameCount < CoreCount() ? frameCount : CoreCount();
+    const int cores = CoreCount();
+    const int wanted = frameCount < cores ? frameCount : cores;
     while (queue->ready && queue->workerCount < wanted) {
         HANDLE worker = CreateThread(nullptr, 0, DecodeWorker, queue, 0, nullptr);
         if (!worker) break;
