@@ -1,8 +1,20 @@
 #include "common/number_rules.h"
 
-#include <cmath>
-
 namespace {
+
+// Doubles at or beyond 2^52 in size hold no fraction. The player avoids the maths library's
+// general routines, which cost it more bytes than these few lines.
+constexpr double kWholeFrom = 4503599627370496.0;
+
+// 10 to the power |exponent|, by squaring: exact up to 10^22, as a decimal scale must be.
+double PowerOfTen(int exponent) {
+    unsigned remaining =
+        exponent < 0 ? 0u - static_cast<unsigned>(exponent) : static_cast<unsigned>(exponent);
+    double result = 1, square = 10;
+    for (; remaining; remaining >>= 1, square *= square)
+        if (remaining & 1) result *= square;
+    return result;
+}
 
 bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -64,16 +76,21 @@ double TextToNumber(std::string_view text) {
             cursor = exponentStart;  // "5e" or "5e+" keeps 5
         }
     }
-    double value = mantissa * std::pow(10.0, scale);
+    // Dividing by an exact power of ten rounds once, where multiplying by its inexact
+    // reciprocal would round twice.
+    double value = scale < 0 ? mantissa / PowerOfTen(scale) : mantissa * PowerOfTen(scale);
     return negative ? -value : value;
 }
 
 double RoundHalfEven(double value) {
-    double lower = std::floor(value);
+    if (!(value > -kWholeFrom && value < kWholeFrom)) return value;  // whole, infinite or NaN
+    auto whole = static_cast<std::int64_t>(value);                   // towards zero
+    if (static_cast<double>(whole) > value) --whole;                 // towards minus infinity
+    double lower = static_cast<double>(whole);
     double fraction = value - lower;
     if (fraction > 0.5) return lower + 1;
     if (fraction < 0.5) return lower;
-    return std::fmod(lower, 2.0) == 0 ? lower : lower + 1;
+    return whole % 2 == 0 ? lower : lower + 1;
 }
 
 bool RoundToInt32(double value, std::int32_t& out) {
