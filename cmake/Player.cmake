@@ -22,6 +22,11 @@ set(PLAYER_LINK_OPTIONS
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 file(GLOB RESOURCE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc)
 enable_language(RC)
+# The resource compiler's own dependency scan misses the files that the script pulls in.
+file(GLOB RESOURCE_FILES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.jpg
+    ${CMAKE_SOURCE_DIR}/resources/*.cur ${CMAKE_SOURCE_DIR}/resources/*.ico
+    ${CMAKE_SOURCE_DIR}/resources/*.manifest ${CMAKE_SOURCE_DIR}/resources/*.h)
+set_source_files_properties(${RESOURCE_SCRIPTS} PROPERTIES OBJECT_DEPENDS "${RESOURCE_FILES}")
 
 add_executable(lumenweave_player ${CORE_SOURCES} ${WIN32_SOURCES} ${RESOURCE_SCRIPTS})
 set_target_properties(lumenweave_player PROPERTIES OUTPUT_NAME lumenweave-unpadded SUFFIX .exe)
@@ -72,6 +77,11 @@ target_link_libraries(load_frames_bench PRIVATE user32 gdi32 advapi32 shell32 ol
 add_executable(preview_host ${CMAKE_SOURCE_DIR}/tests/e2e/host/preview_host.cpp)
 target_compile_definitions(preview_host PRIVATE UNICODE _UNICODE)
 target_link_options(preview_host PRIVATE -static -municode)
+
+# The monitors as Windows reports them, for the monitor tests.
+add_executable(monitor_list ${CMAKE_SOURCE_DIR}/tests/e2e/host/monitor_list.cpp)
+target_compile_definitions(monitor_list PRIVATE UNICODE _UNICODE)
+target_link_options(monitor_list PRIVATE -static -municode)
 
 # Handle, GDI and USER object counts of a running player, sampled by bench/soak.sh.
 add_executable(object_counts ${CMAKE_SOURCE_DIR}/tests/e2e/host/object_counts.cpp)

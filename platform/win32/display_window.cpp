@@ -6,6 +6,7 @@
 #include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/win32/composition.h"
+#include "platform/win32/monitor_covers.h"
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/screen_pointer.h"
 #include "common/product_info.h"
@@ -14,8 +15,8 @@ namespace {
 
 constexpr wchar_t kDisplayClass[] = L"LumenweaveDisplay";
 constexpr UINT_PTR kAnimationTimer = 1;
-constexpr UINT_PTR kHostWatchTimer = 2;
-constexpr UINT kHostWatchMs = 250;
+constexpr UINT_PTR kWatchTimer = 2;  // watches the preview's host, or the show's monitors
+constexpr UINT kWatchMs = 250;
 
 // A click ends the show on its release: ended on the press, the window would be gone before
 // the release, which would then reach whatever window lies below (a right button's release
@@ -39,7 +40,7 @@ struct DisplayWindowState {
     HFONT labelFont = nullptr;
     bool labelShown = false;
     float labelLeft = 0, labelTop = 0;
-    int dpi = 96;  // read once when the window loads; the tick repaints the label often
+    int dpi = 96;  // kept here, since the tick repaints the label often
 };
 
 DisplayWindowState Display;
@@ -70,6 +71,32 @@ void LayOutIfResized() {
     frmDisplay_Resize();
 }
 
+// The credit line's font, at the window's dots per inch.
+void MakeLabelFont() {
+    HFONT old = Display.labelFont;
+    Display.labelFont = CreateFontW(-MulDiv(825, Display.dpi, 7200), 0, 0, 0, FW_BOLD, 0, 0, 0,
+                                    DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Verdana");
+    if (old) DeleteObject(old);
+}
+
+// After monitors come, go, move or change resolution: the show takes the primary monitor as it
+// is now (its layout runs again if that changed its size) and the other monitors are covered
+// again as they are now.
+void FollowTheDisplay(HWND hwnd) {
+    if (IsPreview(hwnd)) return;  // the host follows its own display
+    platform::MaximiseDisplayWindow();
+    CoverOtherMonitors(hwnd);
+}
+
+// The credit line keeps its size in inches on a primary monitor scaled anew.
+void OnDpiChanged(HWND hwnd, int dpi) {
+    Display.dpi = dpi;
+    MakeLabelFont();
+    Display.laidOutWidth = -1;  // lays out again to place the label at its new size
+    FollowTheDisplay(hwnd);
+    LayOutIfResized();
+}
+
 void FillHostClientArea() {
     HWND host = GetParent(Display.window);
     RECT area;
@@ -81,10 +108,13 @@ void FillHostClientArea() {
 // ---- Message handlers --------------------------------------------------------------------
 
 void OnTimer(HWND hwnd, UINT_PTR timer) {
-    if (timer == kAnimationTimer)
+    if (timer == kAnimationTimer) {
         tmrDisplay_Timer();
-    else if (!IsWindow(GetParent(hwnd)))
-        platform::UnloadDisplayWindow();  // the preview host has gone
+    } else if (IsPreview(hwnd)) {
+        if (!IsWindow(GetParent(hwnd))) platform::UnloadDisplayWindow();  // the host has gone
+    } else if (MonitorsChanged()) {
+        FollowTheDisplay(hwnd);
+    }
 }
 
 void OnPaint(HWND hwnd) {
@@ -125,12 +155,13 @@ void OnMouseMove(LPARAM position) {
 
 // Also reached when the preview host is destroyed with its children.
 void OnDestroy(HWND hwnd) {
+    RemoveCovers();
     if (!Display.unloading) {
         Display.unloading = true;
         frmDisplay_Unload();
     }
     KillTimer(hwnd, kAnimationTimer);
-    KillTimer(hwnd, kHostWatchTimer);
+    KillTimer(hwnd, kWatchTimer);
 }
 
 void OnNcDestroy() {
@@ -172,6 +203,8 @@ LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
             OnButtonUp();
             return TRUE;  // never to DefWindowProc, which would raise WM_CONTEXTMENU
         case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
+        case WM_DISPLAYCHANGE: FollowTheDisplay(hwnd); return 0;
+        case WM_DPICHANGED: OnDpiChanged(hwnd, LOWORD(wParam)); return 0;
         case WM_CLOSE: platform::UnloadDisplayWindow(); return 0;
         case WM_DESTROY: OnDestroy(hwnd); return 0;
         case WM_NCDESTROY: OnNcDestroy(); break;
@@ -186,7 +219,8 @@ namespace platform {
 void LoadDisplayWindow() {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSW windowClass = {};
-    windowClass.style = CS_OWNDC | CS_DBLCLKS;
+    // Redrawn whole at every change of size, so no pixels of an earlier layout stay behind.
+    windowClass.style = CS_OWNDC | CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = DisplayProc;
     windowClass.hInstance = instance;
     windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
@@ -202,9 +236,8 @@ void LoadDisplayWindow() {
     Display.window = window;
     Display.windowDC = GetDC(window);
     BindComposition(Display.windowDC);
-    Display.dpi = ScreenDpi(LOGPIXELSX);
-    Display.labelFont = CreateFontW(-MulDiv(825, Display.dpi, 7200), 0, 0, 0, FW_BOLD, 0, 0, 0,
-                                    DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Verdana");
+    Display.dpi = WindowDpi(window);  // full screen, the window is on the primary monitor
+    MakeLabelFont();
     frmDisplay_Load();
 }
 
@@ -219,13 +252,14 @@ void ShowDisplayWindowModal() {
     if (!window) return;
     if (IsPreview(window)) {
         FillHostClientArea();
-        SetTimer(window, kHostWatchTimer, kHostWatchMs, nullptr);
         ShowWindow(window, SW_SHOWNA);
     } else {
         ShowWindow(window, SW_SHOW);
         SetForegroundWindow(window);
         SetFocus(window);
+        CoverOtherMonitors(window);  // before the frames load, which takes a moment
     }
+    SetTimer(window, kWatchTimer, kWatchMs, nullptr);
     LayOutIfResized();
 
     MSG message;

@@ -6,13 +6,23 @@
 #                 the suite starts an Xvfb of its own on a display number that is free, so
 #                 runs side by side (even in separate chroots) never share a screen
 #   WINEPREFIX    Wine prefix (default /tmp/lumenweave-e2e, with -$E2E_DISPLAY when given);
-#                 made if missing
+#                 made if missing; suites of several monitors always make a fresh one
 #   PLAYER        the padded x86_64 player (default build/win64/lumenweave.scr)
 #   SCRPACK       the native packer (default build/native/scrpack)
+#   E2E_MONITORS  1 in suites that need several monitors: the X server is then Xorg with the
+#                 dummy video driver, whose outputs xrandr turns on and off, moves and resizes
+#                 like real monitors (Xvfb has one fixed screen)
 
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 E2E_DISPLAY=${E2E_DISPLAY:-}
-export WINEPREFIX=${WINEPREFIX:-/tmp/lumenweave-e2e${E2E_DISPLAY:+-$E2E_DISPLAY}}
+E2E_WORK=$(mktemp -d /tmp/lumenweave-e2e.XXXXXX)
+# Wine keeps the monitors it last saw in the prefix and may start from those: a suite of
+# several monitors makes a prefix of its own on the display it arranged.
+if [ "${E2E_MONITORS:-0}" = 1 ]; then
+    export WINEPREFIX=$E2E_WORK/prefix
+else
+    export WINEPREFIX=${WINEPREFIX:-/tmp/lumenweave-e2e${E2E_DISPLAY:+-$E2E_DISPLAY}}
+fi
 export WINEDEBUG=-all
 # Wine maps file names beyond ASCII through the locale: without one (a bare machine's
 # services run with none) it cannot open them. C.UTF-8 is always there on Debian.
@@ -23,10 +33,9 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 PLAYER=${PLAYER:-$E2E_ROOT/build/win64/lumenweave.scr}
 SCRPACK=${SCRPACK:-$E2E_ROOT/build/native/scrpack}
-E2E_WORK=$(mktemp -d /tmp/lumenweave-e2e.XXXXXX)
 E2E_PASSED=0
 E2E_FAILED=0
-E2E_XVFB_PID=
+E2E_X_PID=
 PLAYER_PID=
 PLAYER_STATUS=/dev/null
 
@@ -39,24 +48,62 @@ check() {  # check NAME COMMAND...: passes when the command succeeds
     if "$@"; then pass "$name"; else fail "$name"; fi
 }
 
+# x_server ARGS...: runs the suite's X server with these arguments besides its own. Only the
+# socket file in this machine's /tmp is offered: the abstract socket namespace is shared with
+# every chroot on the host, where a run of its own may use the same display number.
+x_server() {
+    if [ "${E2E_MONITORS:-0}" != 1 ]; then
+        Xvfb "$@" -screen 0 1024x768x24 -nolisten tcp -nolisten local
+        return
+    fi
+    mkdir -p "$E2E_WORK/xorg.conf.d"
+    cat >"$E2E_WORK/xorg.conf" <<'CONF'
+Section "Device"
+    Identifier "card"
+    Driver "dummy"
+    VideoRam 256000
+EndSection
+Section "Monitor"
+    Identifier "monitor"
+    HorizSync 5.0-1000.0
+    VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+    Identifier "screen"
+    Device "card"
+    Monitor "monitor"
+    DefaultDepth 24
+    SubSection "Display"
+        Depth 24
+        Virtual 3000 1200
+    EndSubSection
+EndSection
+CONF
+    # -retro paints the root with a grey stipple: the root is black otherwise, and a monitor
+    # that nothing covers would pass for a covered one. No virtual terminal is needed or taken.
+    Xorg "$@" -config "$E2E_WORK/xorg.conf" -configdir "$E2E_WORK/xorg.conf.d" -retro \
+        -noreset -nolisten tcp -nolisten local -novtswitch -sharevts -keeptty \
+        -logfile "$E2E_WORK/xorg.log"
+}
+
+# e2e_begin [COMMAND...]: starts the display, runs the command on it (such as one that
+# arranges monitors: Wine takes the arrangement it finds when its server starts), then Wine.
 e2e_begin() {
     if [ -z "$E2E_DISPLAY" ]; then
-        # Xvfb writes the number it took once it accepts connections. Only the socket file in
-        # this machine's /tmp is offered: the abstract socket namespace is shared with every
-        # chroot on the host, where a run of its own may use the same number.
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -nolisten local \
-            3>"$E2E_WORK/display" >/dev/null 2>&1 &
-        E2E_XVFB_PID=$!
-        for _ in $(seq 100); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
+        # The server writes the number it took once it accepts connections.
+        x_server -displayfd 3 3>"$E2E_WORK/display" >/dev/null 2>&1 &
+        E2E_X_PID=$!
+        for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
         export DISPLAY=:$(head -n 1 "$E2E_WORK/display")
     else
         export DISPLAY=:$E2E_DISPLAY
         if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-            Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -nolisten local >/dev/null 2>&1 &
-            E2E_XVFB_PID=$!
+            x_server "$DISPLAY" >/dev/null 2>&1 &
+            E2E_X_PID=$!
             for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
         fi
     fi
+    [ $# -gt 0 ] && "$@"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         log "making the Wine prefix $WINEPREFIX"
         "$WINE" wineboot -i >"$E2E_WORK/wineboot.log" 2>&1
@@ -69,7 +116,7 @@ e2e_begin() {
 e2e_end() {
     stop_player
     "$WINESERVER" -k >/dev/null 2>&1
-    [ -n "$E2E_XVFB_PID" ] && kill "$E2E_XVFB_PID" 2>/dev/null
+    [ -n "$E2E_X_PID" ] && kill "$E2E_X_PID" 2>/dev/null
     rm -rf "$E2E_WORK"
     echo "$E2E_PASSED passed, $E2E_FAILED failed"
     [ "$E2E_FAILED" -eq 0 ]

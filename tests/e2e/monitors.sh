@@ -1,0 +1,181 @@
+#!/usr/bin/env bash
+# The full-screen show on several monitors, on an X server with the dummy video driver: the
+# show on the primary monitor and every other monitor covered in black, input on any monitor
+# ending the show, and the covers and the show following monitors that go, come back or
+# change resolution while it runs.
+set -u
+E2E_MONITORS=1
+source "$(dirname "$0")/lib.sh"
+
+# The primary monitor, 1024 x 768, has a smaller one of 800 x 600 on its left. X counts from
+# the left monitor's corner; Windows from the primary's, so the left one lies at -800, 0.
+LEFT_WIDTH=800
+
+# randr ARGS...: changes the outputs, then has the server probe them again, without which
+# what a client reads next may still be the old arrangement.
+randr() { xrandr "$@" && xrandr -q >/dev/null; }
+second_monitor_on() {
+    randr --fb 1824x768 --output DUMMY0 --mode 1024x768 --pos 800x0 --primary \
+        --output DUMMY1 --mode 800x600 --pos 0x0
+}
+arrange_monitors() { xrandr --addmode DUMMY1 800x600 && second_monitor_on; }
+e2e_begin arrange_monitors
+
+# wine_sees LIST: Windows reports these monitors (as tests/e2e/host/monitor_list prints them).
+MONITOR_LIST=$(dirname "$PLAYER")/monitor_list.exe
+wine_sees() {
+    "$WINE" "$MONITOR_LIST" >"$E2E_WORK/monitors.out" 2>&1
+    [ "$(tr -d '\r' <"$E2E_WORK/monitors.out")" = "$1" ]
+}
+BOTH='2: 0,0 1024x768* -800,0 800x600'
+check "Windows sees the primary monitor at 0,0 and the left one at -800,0" wine_sees "$BOTH"
+
+# No window manager runs here. Wine would wait for one, up to a second or two, each time it
+# shows or hides a full-screen window, which would hold up the show's thread; unmanaged
+# windows it shows and hides at once, as Windows does.
+reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
+OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
+reg_add "$OPTIONS" /v Moving /t REG_SZ /d 0
+reg_add "$OPTIONS" /v Stretch /t REG_SZ /d 0
+frames=$E2E_WORK/frames
+make_red_frames "$frames"
+saver=$E2E_WORK/plain.scr
+"$SCRPACK" pack -o "$saver" --template "$PLAYER" --hide-credit "$frames"/frame*.jpg >/dev/null
+
+# show: starts the show with the pointer on the primary's corner, which the show takes for
+# no position at all, so the first movement anywhere only sets the reference point.
+show() {
+    xdotool mousemove "$LEFT_WIDTH" 0
+    start_player "$saver" /s
+    SHOW_WINDOW=$(wait_window "Lumenweave ScreenSaver" 20) || {
+        fail "the show's window appears (player: $(wait_player 0))"
+        return 1
+    }
+    sleep 1.5
+}
+
+# frame_on_primary SHOT: where the frame lies inside the primary monitor, as WxH+X+Y.
+frame_on_primary() {
+    local place
+    place=$(xrandr | grep -oE ' primary [0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | cut -d' ' -f3)
+    convert "$1" -crop "$place" +repage -fuzz 12% -trim -format '%wx%h%O' info:
+}
+
+# player_windows: the sizes and places of the saver's windows that X shows, one a line
+# (Wine's 1 x 1 helper windows left out).
+player_windows() {
+    xwininfo -root -children | grep '"plain.scr"' | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' \
+        | grep -v '^1x1+' | sort
+}
+
+# all_black SHOT WxH+X+Y: every pixel of the region is black.
+all_black() {
+    [ "$(convert "$1" -crop "$2" +repage -fuzz 2% -fill white +opaque black -format '%[fx:int(255*maxima)]' info:)" = 0 ]
+}
+
+# wait_for SECONDS COMMAND...: true as soon as the command succeeds, false once SECONDS have
+# passed (counted in milliseconds: the shell's own clock counts whole seconds).
+wait_for() {
+    local deadline=$(($(date +%s%3N) + $1 * 1000)); shift
+    until "$@"; do [ "$(date +%s%3N)" -ge "$deadline" ] && return 1; sleep 0.1; done
+}
+
+shot_shows() {  # shot_shows COMMAND...: takes a screenshot and checks it with the command
+    screenshot "$E2E_WORK/now.png" && "$@" "$E2E_WORK/now.png"
+}
+left_black() { all_black "$1" 800x600+0+0; }
+centred_at_1024() { [ "$(frame_on_primary "$1")" = 187x199+418+284 ]; }
+centred_at_800() { [ "$(frame_on_primary "$1")" = 187x199+306+200 ]; }
+
+# --- Both monitors covered; the frame centred on the primary
+if show; then
+    screenshot "$E2E_WORK/both.png"
+    check "the frame is centred on the primary monitor (187x199+418+284)" centred_at_1024 "$E2E_WORK/both.png"
+    check "the left monitor is black all over" left_black "$E2E_WORK/both.png"
+    check "the root's stipple shows below the left monitor, outside every monitor" \
+        bash -c "$(declare -f all_black); ! all_black $E2E_WORK/both.png 800x168+0+600"
+fi
+stop_player
+
+# --- Movement on the left monitor: 5 pixels go on, 6 end the show
+if show; then
+    xdotool mousemove 300 300
+    sleep 0.5
+    check "a first movement onto the left monitor only sets the reference" [ "$(wait_player 1)" = running ]
+    xdotool mousemove 305 300
+    sleep 0.5
+    check "a movement of 5 pixels on the left monitor does not end the show" [ "$(wait_player 1)" = running ]
+    xdotool mousemove 306 300
+    check "a movement of 6 pixels on the left monitor ends the show" [ "$(wait_player 10)" = 0 ]
+    check "no player process is left" no_player_left
+fi
+stop_player
+
+# --- A movement from the left monitor onto the primary is one movement, not a jump
+if show; then
+    xdotool mousemove 797 300
+    sleep 0.5
+    xdotool mousemove 802 300
+    sleep 0.5
+    check "5 pixels across the monitors' edge do not end the show" [ "$(wait_player 1)" = running ]
+    xdotool mousemove 803 300
+    check "6 pixels across the monitors' edge end the show" [ "$(wait_player 10)" = 0 ]
+fi
+stop_player
+
+# --- A click on the left monitor
+if show; then
+    xdotool mousemove 400 300
+    sleep 0.5
+    xdotool mousedown 1
+    sleep 0.5
+    check "the press of a click on the left monitor does not end the show" [ "$(wait_player 1)" = running ]
+    xdotool mouseup 1
+    check "its release ends the show" [ "$(wait_player 10)" = 0 ]
+    check "no player process is left" no_player_left
+fi
+stop_player
+
+# --- A third monitor turned on, then off again, during the show. It comes on the right, so
+# that X's origin stays where it is: X puts its screen's corner where Windows puts the
+# corner of the whole desktop, and moving it would move the pointer in Windows' terms.
+right_monitor() {  # right_monitor on|off
+    if [ "$1" = on ]; then
+        randr --fb 2464x768 --output DUMMY2 --mode 640x480 --pos 1824x0
+    else
+        randr --output DUMMY2 --off --fb 1824x768
+    fi
+}
+right_covered() { all_black "$1" 640x480+1824+0; }
+both_covered() { [ "$(player_windows | tr '\n' ' ')" = "1024x768+800+0 800x600+0+0 " ]; }
+xrandr --addmode DUMMY2 640x480
+if show; then
+    check "the show's window and the left monitor's cover are there" both_covered
+    right_monitor on
+    check "a monitor turned on is covered within a second" wait_for 1 shot_shows right_covered
+    check "the left monitor stays covered" shot_shows left_black
+    check "the frame stays centred on the primary" shot_shows centred_at_1024
+    right_monitor off
+    check "its cover goes within a second of the monitor, and no other window" \
+        wait_for 1 both_covered
+    check "the show runs on" [ "$(wait_player 1)" = running ]
+    xdotool click 1
+    check "a click ends the show afterwards" [ "$(wait_player 10)" = 0 ]
+    check "no player process is left" no_player_left
+fi
+stop_player
+
+# --- The primary monitor's resolution changed during the show
+if show; then
+    randr --output DUMMY0 --mode 800x600
+    check "at 800 x 600 the frame is centred again within a second (187x199+306+200)" \
+        wait_for 1 shot_shows centred_at_800
+    check "the left monitor stays covered" shot_shows left_black
+    randr --output DUMMY0 --mode 1024x768
+    check "back at 1024 x 768 the frame is centred as before" wait_for 1 shot_shows centred_at_1024
+    check "the show runs on" [ "$(wait_player 1)" = running ]
+fi
+stop_player
+second_monitor_on
+
+e2e_end
