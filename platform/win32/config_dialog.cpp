@@ -44,6 +44,8 @@ constexpr Placement kLayout[] = {
 struct ConfigDialogState {
     HWND dialog = nullptr;
     int dpi = 96;
+    int fontDpi = 96;      // the DPI the dialog manager made its font for
+    HFONT font = nullptr;  // the controls' font at another DPI, made here
     HCURSOR handCursor = nullptr;
     platform::Pointer bannerPointer = platform::Pointer::Default;
     platform::Picture* banner = nullptr;
@@ -54,6 +56,11 @@ ConfigDialogState Config;
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
 int Scaled(int pixels) { return MulDiv(pixels, Config.dpi, 96); }
+
+// A function of user32 that older systems lack, looked up when needed; null where absent.
+void* User32Function(const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
+}
 
 HWND Control(int id) { return GetDlgItem(Config.dialog, id); }
 
@@ -86,19 +93,31 @@ void FitCaption(int id, bool keepRightEdge) {
                  size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void PlaceControls() {
-    Config.dpi = ScreenDpi(LOGPIXELSY);
+// Places the controls and sizes the frame at Config.dpi, the frame's corner at (left, top)
+// unless `move` is SWP_NOMOVE. Once the DPI has changed, the controls take the font made for
+// it first, so that the captions fit their text in it.
+void PlaceControls(int left, int top, UINT move) {
     for (const Placement& place : kLayout) {
-        SetWindowPos(Control(place.id), nullptr, Scaled(place.left), Scaled(place.top),
-                     Scaled(place.width), Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
+        HWND control = Control(place.id);
+        if (Config.font)
+            SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(Config.font), TRUE);
+        SetWindowPos(control, nullptr, Scaled(place.left), Scaled(place.top), Scaled(place.width),
+                     Scaled(place.height), SWP_NOZORDER | SWP_NOACTIVATE);
     }
     FitCaption(IDC_SLOW, false);
     FitCaption(IDC_FAST, true);
     RECT frame = {0, 0, Scaled(kClientWidth), Scaled(kClientHeight)};
-    AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongW(Config.dialog, GWL_STYLE)), FALSE,
-                       static_cast<DWORD>(GetWindowLongW(Config.dialog, GWL_EXSTYLE)));
-    SetWindowPos(Config.dialog, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const auto style = static_cast<DWORD>(GetWindowLongW(Config.dialog, GWL_STYLE));
+    const auto exStyle = static_cast<DWORD>(GetWindowLongW(Config.dialog, GWL_EXSTYLE));
+    // The frame's borders and caption bar are as thick as the dialog's DPI makes them, where
+    // the system can say so (Windows 10 1607 on).
+    using AdjustForDpi = BOOL(WINAPI*)(RECT*, DWORD, BOOL, DWORD, UINT);
+    if (auto adjust = reinterpret_cast<AdjustForDpi>(User32Function("AdjustWindowRectExForDpi")))
+        adjust(&frame, style, FALSE, exStyle, static_cast<UINT>(Config.dpi));
+    else
+        AdjustWindowRectEx(&frame, style, FALSE, exStyle);
+    SetWindowPos(Config.dialog, nullptr, left, top, frame.right - frame.left,
+                 frame.bottom - frame.top, move | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 platform::Picture* LoadBanner() {
@@ -127,7 +146,20 @@ void DrawRule(HDC target) {
 BOOL OnInitDialog(HWND dialog) {
     Config = ConfigDialogState{};
     Config.dialog = dialog;
-    PlaceControls();
+    // The controls are placed here, in pixels at the dialog's DPI, and placed again here when
+    // it changes. The system's own re-layout of a dialog made from a template (per-monitor
+    // aware, Windows 10 1703 on) would scale them a second time, so it is switched off.
+    using SetDpiBehavior =
+        BOOL(WINAPI*)(HWND, DIALOG_DPI_CHANGE_BEHAVIORS, DIALOG_DPI_CHANGE_BEHAVIORS);
+    if (auto setBehavior =
+            reinterpret_cast<SetDpiBehavior>(User32Function("SetDialogDpiChangeBehavior")))
+        setBehavior(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
+    // The DPI of the screen the dialog is on; before Windows 10 1607, the one of all screens.
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    auto windowDpi = reinterpret_cast<DpiForWindow>(User32Function("GetDpiForWindow"));
+    Config.dpi = windowDpi ? static_cast<int>(windowDpi(dialog)) : ScreenDpi(LOGPIXELSY);
+    Config.fontDpi = Config.dpi;
+    PlaceControls(0, 0, SWP_NOMOVE);  // where the dialog manager put it
     HANDLE icon =
         LoadImageW(Instance(), MAKEINTRESOURCEW(IDI_PROGRAM), IMAGE_ICON, 0, 0, LR_SHARED);
     SendMessageW(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
@@ -205,9 +237,29 @@ void OnPaint(HWND dialog) {
     EndPaint(dialog, &paint);
 }
 
+// The dialog moved to a screen of another DPI (or that screen's DPI changed): the font, the
+// placement, the frame, the rule and the banner all take the new scale, each computed from
+// the 96-dpi layout or the dialog manager's font, so that nothing drifts from change to change.
+void OnDpiChanged(int dpi, const RECT& suggested) {
+    // The dialog keeps the dialog manager's font (which the manager deletes); the controls
+    // take one made from it, which is deleted here once replaced.
+    LOGFONTW look;
+    GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Config.dialog, WM_GETFONT, 0, 0)), sizeof look,
+               &look);
+    look.lfHeight = MulDiv(look.lfHeight, dpi, Config.fontDpi);
+    HFONT replaced = Config.font;
+    Config.font = CreateFontIndirectW(&look);
+    Config.dpi = dpi;
+    PlaceControls(suggested.left, suggested.top, 0);
+    DeleteObject(replaced);  // none the first time, which it ignores
+    InvalidateRect(Config.dialog, nullptr, TRUE);
+}
+
 void OnDestroy() {
     platform::ReleasePicture(Config.banner);
     Config.banner = nullptr;
+    DeleteObject(Config.font);
+    Config.font = nullptr;
 }
 
 INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -223,6 +275,9 @@ INT_PTR CALLBACK ConfigDialogProc(HWND dialog, UINT message, WPARAM wParam, LPAR
             return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
         case WM_DRAWITEM: return OnDrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         case WM_PAINT: OnPaint(dialog); return TRUE;
+        case WM_DPICHANGED:
+            OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return TRUE;
         case WM_DESTROY: OnDestroy(); return FALSE;
     }
     return FALSE;

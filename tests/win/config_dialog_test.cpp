@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 
 #include "platform/platform.h"
@@ -115,6 +116,188 @@ TEST(ScreenPointer, LeavesTheWindowsOfOtherThreadsAlone) {
     WaitForSingleObject(thread, 5000);
     CloseHandle(thread);
     CloseHandle(ready);
+}
+
+// ---- A change of DPI ------------------------------------------------------------------------
+// Wine gives every screen the same DPI, so the move to a screen of another one is told to the
+// dialog directly, as the system would: the new DPI and a suggested window rectangle.
+
+// The controls placed straight from the dialog's layout in pixels at 96 dpi (the captions
+// "Slow" and "Fast" are fitted to their text instead).
+struct Placement {
+    int id, left, top, width, height;
+};
+const Placement kPlacedAt96[] = {
+    {IDC_TITLE, 0, 0, 400, 75},     {IDC_EFFECTS_FRAME, 20, 89, 138, 90},
+    {IDC_MOVING, 55, 105, 67, 22},  {IDC_REVERSE, 55, 128, 67, 22},
+    {IDC_STRETCH, 55, 151, 67, 22}, {IDC_SPEED_FRAME, 169, 89, 210, 90},
+    {IDC_SPEED, 181, 137, 184, 17}, {IDOK, 217, 195, 78, 23},
+    {IDCANCEL, 300, 195, 78, 23},
+};
+const int kCaptions[] = {IDC_SLOW, IDC_FAST};
+
+// A part's rectangle in the dialog's client area.
+RECT PartRect(int id) {
+    RECT box;
+    GetWindowRect(GetDlgItem(ConfigDialog(), id), &box);
+    MapWindowPoints(nullptr, ConfigDialog(), reinterpret_cast<POINT*>(&box), 2);
+    return box;
+}
+
+LONG FontHeight(int id) {
+    LOGFONTW look = {};
+    GetObjectW(reinterpret_cast<HFONT>(SendDlgItemMessageW(ConfigDialog(), id, WM_GETFONT, 0, 0)),
+               sizeof look, &look);
+    return look.lfHeight;
+}
+
+// The size of a caption's text in the caption's own font.
+SIZE TextSize(int id) {
+    HWND caption = GetDlgItem(ConfigDialog(), id);
+    wchar_t text[16];
+    int length = GetWindowTextW(caption, text, 16);
+    HDC dc = GetDC(caption);
+    HGDIOBJ old =
+        SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(caption, WM_GETFONT, 0, 0)));
+    SIZE size = {};
+    GetTextExtentPoint32W(dc, text, length, &size);
+    SelectObject(dc, old);
+    ReleaseDC(caption, dc);
+    return size;
+}
+
+// Everything about the dialog's layout that a change of DPI touches.
+constexpr size_t kPartCount = std::size(kPlacedAt96) + std::size(kCaptions);
+struct DialogLayout {
+    RECT parts[kPartCount];
+    LONG fontHeights[kPartCount];
+    RECT client, window;
+};
+
+DialogLayout LayoutNow() {
+    DialogLayout layout = {};
+    int at = 0;
+    for (const Placement& place : kPlacedAt96) {
+        layout.fontHeights[at] = FontHeight(place.id);
+        layout.parts[at++] = PartRect(place.id);
+    }
+    for (int id : kCaptions) {
+        layout.fontHeights[at] = FontHeight(id);
+        layout.parts[at++] = PartRect(id);
+    }
+    GetClientRect(ConfigDialog(), &layout.client);
+    GetWindowRect(ConfigDialog(), &layout.window);
+    OffsetRect(&layout.window, -layout.window.left, -layout.window.top);  // its size only
+    return layout;
+}
+
+::testing::AssertionResult Same(const RECT& got, const RECT& expected) {
+    if (EqualRect(&got, &expected)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "(" << got.left << ", " << got.top << ")-(" << got.right << ", " << got.bottom
+           << "), expected (" << expected.left << ", " << expected.top << ")-(" << expected.right
+           << ", " << expected.bottom << ")";
+}
+
+// The colour the dialog shows at a point of its client area, once painted.
+COLORREF ShownAt(int x, int y) {
+    UpdateWindow(ConfigDialog());
+    HDC dc = GetDC(ConfigDialog());
+    COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(ConfigDialog(), dc);
+    return colour;
+}
+
+// Checks the dialog laid out at `dpi`, its controls' font made from `startHeight` at
+// `startDpi`, and its window at `topLeft`.
+void ExpectLaidOutAt(int dpi, int startDpi, LONG startHeight, POINT topLeft) {
+    auto scaled = [dpi](int pixels) { return MulDiv(pixels, dpi, 96); };
+    SCOPED_TRACE(::testing::Message() << "at " << dpi << " dpi");
+    for (const Placement& place : kPlacedAt96) {
+        RECT expected = {scaled(place.left), scaled(place.top), 0, 0};
+        expected.right = expected.left + scaled(place.width);
+        expected.bottom = expected.top + scaled(place.height);
+        EXPECT_TRUE(Same(PartRect(place.id), expected)) << "control " << place.id;
+    }
+    for (int id : kCaptions) {
+        RECT box = PartRect(id);
+        SIZE text = TextSize(id);
+        EXPECT_EQ(box.right - box.left, text.cx) << "caption " << id << " fits its text";
+        EXPECT_EQ(box.bottom - box.top, text.cy) << "caption " << id << " fits its text";
+    }
+    EXPECT_EQ(PartRect(IDC_SLOW).left, scaled(169 + 12)) << "Slow keeps its left edge";
+    EXPECT_EQ(PartRect(IDC_FAST).right, scaled(169 + 175) + scaled(20))
+        << "Fast keeps its right edge";
+    for (const Placement& place : kPlacedAt96) {
+        if (place.id == IDC_SPEED) continue;  // a scroll bar shows no text and has no font
+        EXPECT_EQ(FontHeight(place.id), MulDiv(startHeight, dpi, startDpi))
+            << "control " << place.id;
+    }
+    for (int id : kCaptions)
+        EXPECT_EQ(FontHeight(id), MulDiv(startHeight, dpi, startDpi)) << "caption " << id;
+    // Wine draws every frame at the one DPI it has, so only there does the client area come
+    // out exactly; at another DPI the window must be the frame the system gives the scaled
+    // client area at that DPI.
+    RECT client;
+    GetClientRect(ConfigDialog(), &client);
+    if (dpi == startDpi) {
+        EXPECT_TRUE(Same(client, {0, 0, scaled(400), scaled(233)})) << "client area";
+    }
+    RECT frame = {0, 0, scaled(400), scaled(233)};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongW(ConfigDialog(), GWL_STYLE)),
+                             FALSE, static_cast<DWORD>(GetWindowLongW(ConfigDialog(), GWL_EXSTYLE)),
+                             static_cast<UINT>(dpi));
+    OffsetRect(&frame, topLeft.x - frame.left, topLeft.y - frame.top);
+    RECT window;
+    GetWindowRect(ConfigDialog(), &window);
+    EXPECT_TRUE(Same(window, frame)) << "the window, at the suggested top-left";
+    // The etched rule below the banner: a light grey row, a white one, then the dialog's face.
+    EXPECT_EQ(ShownAt(4, scaled(75)), RGB(192, 192, 192));
+    EXPECT_EQ(ShownAt(4, scaled(76)), RGB(255, 255, 255));
+    EXPECT_EQ(ShownAt(4, scaled(77)), GetSysColor(COLOR_BTNFACE));
+}
+
+bool DpiChangesSent;
+
+// Once the dialog shows, so that what it paints can be read back.
+void CALLBACK ChangeTheDpiThereAndBack(HWND, UINT, UINT_PTR timer, DWORD) {
+    if (!IsWindowVisible(ConfigDialog())) return;
+    KillTimer(nullptr, timer);
+    DpiChangesSent = true;
+    const int startDpi = static_cast<int>(GetDpiForWindow(ConfigDialog()));
+    const LONG startHeight = FontHeight(IDOK);
+    RECT window;
+    GetWindowRect(ConfigDialog(), &window);
+    ExpectLaidOutAt(startDpi, startDpi, startHeight, {window.left, window.top});
+    const DialogLayout before = LayoutNow();
+    // Through a scale that rounds, to twice the start, and back to the start.
+    const struct {
+        int dpi;
+        RECT suggested;
+    } kSteps[] = {
+        {startDpi * 3 / 2, {30, 20, 630, 400}},
+        {startDpi * 2, {40, 30, 850, 530}},
+        {startDpi, {50, 40, 460, 310}},
+    };
+    for (const auto& step : kSteps) {
+        SendMessageW(ConfigDialog(), WM_DPICHANGED, MAKEWPARAM(step.dpi, step.dpi),
+                     reinterpret_cast<LPARAM>(&step.suggested));
+        ExpectLaidOutAt(step.dpi, startDpi, startHeight, {step.suggested.left, step.suggested.top});
+    }
+    const DialogLayout after = LayoutNow();
+    for (size_t part = 0; part < kPartCount; ++part) {
+        EXPECT_TRUE(Same(after.parts[part], before.parts[part])) << "part " << part;
+        EXPECT_EQ(after.fontHeights[part], before.fontHeights[part]) << "part " << part;
+    }
+    EXPECT_TRUE(Same(after.client, before.client)) << "client area";
+    EXPECT_TRUE(Same(after.window, before.window)) << "window size";
+    platform::UnloadConfigDialog();
+}
+
+TEST(ConfigDialog, LaysItselfOutAgainAtANewDpiAndBackExactly) {
+    SetTimer(nullptr, 0, 100, ChangeTheDpiThereAndBack);
+    platform::ShowConfigDialogModal();
+    EXPECT_TRUE(DpiChangesSent);
 }
 
 // ---- A failed save ------------------------------------------------------------------------
