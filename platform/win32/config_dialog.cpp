@@ -57,11 +57,6 @@ HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
 int Scaled(int pixels) { return MulDiv(pixels, Config.dpi, 96); }
 
-// A function of user32 that older systems lack, looked up when needed; null where absent.
-void* User32Function(const char* name) {
-    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
-}
-
 HWND Control(int id) { return GetDlgItem(Config.dialog, id); }
 
 int CheckBoxId(platform::CheckBox box) {
@@ -154,10 +149,7 @@ BOOL OnInitDialog(HWND dialog) {
     if (auto setBehavior =
             reinterpret_cast<SetDpiBehavior>(User32Function("SetDialogDpiChangeBehavior")))
         setBehavior(dialog, DDC_DISABLE_ALL, DDC_DISABLE_ALL);
-    // The DPI of the screen the dialog is on; before Windows 10 1607, the one of all screens.
-    using DpiForWindow = UINT(WINAPI*)(HWND);
-    auto windowDpi = reinterpret_cast<DpiForWindow>(User32Function("GetDpiForWindow"));
-    Config.dpi = windowDpi ? static_cast<int>(windowDpi(dialog)) : ScreenDpi(LOGPIXELSY);
+    Config.dpi = WindowDpi(dialog);
     Config.fontDpi = Config.dpi;
     PlaceControls(0, 0, SWP_NOMOVE);  // where the dialog manager put it
     HANDLE icon =

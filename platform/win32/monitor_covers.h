@@ -5,9 +5,9 @@
 #include <windows.h>
 
 // Covers every monitor but the primary one as the monitors are now, moving the covers
-// already there and adding or taking away the difference. The covers are owned by the display window, so they go with it, and they pass their
-// input on to it in its own coordinates: a movement from one monitor to another is one
-// movement, as it would be over one window.
+// already there and adding or taking away the difference. The covers are owned by the
+// display window, so they go with it, and they pass their input on to it in its own
+// coordinates: a movement from one monitor to another is one movement, as over one window.
 void CoverOtherMonitors(HWND display);
 
 // Takes every cover away.

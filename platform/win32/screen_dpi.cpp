@@ -9,11 +9,13 @@ int ScreenDpi(int axis) {
     return dpi > 0 ? dpi : 96;
 }
 
+void* User32Function(const char* name) {
+    return reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"user32.dll"), name));
+}
+
 int WindowDpi(HWND window) {
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
-    HMODULE user = GetModuleHandleW(L"user32.dll");
-    auto getDpi = reinterpret_cast<GetDpiForWindowFunction>(
-        reinterpret_cast<void*>(user ? GetProcAddress(user, "GetDpiForWindow") : nullptr));
+    auto getDpi = reinterpret_cast<GetDpiForWindowFunction>(User32Function("GetDpiForWindow"));
     const int dpi = getDpi ? static_cast<int>(getDpi(window)) : 0;
     return dpi > 0 ? dpi : ScreenDpi(LOGPIXELSX);
 }

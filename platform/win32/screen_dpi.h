@@ -1,9 +1,13 @@
-// The screen's dots per inch along one axis (LOGPIXELSX or LOGPIXELSY); 96 when unknown.
+// Dots per inch: the screen's, a window's, and the lookup of the newer user32 functions that say them.
 #pragma once
 
 #include <windows.h>
 
+// The screen's dots per inch along one axis (LOGPIXELSX or LOGPIXELSY); 96 when unknown.
 int ScreenDpi(int axis);
+
+// A function of user32 that older systems lack, looked up when needed; null where absent.
+void* User32Function(const char* name);
 
 // The dots per inch of the monitor that a window is on, as the system scales it for this
 // program; the screen's when the system cannot tell them apart (before Windows 10).
