@@ -1,4 +1,5 @@
-// Dots per inch: the screen's, a window's, and the lookup of the newer user32 functions that say them.
+// Dots per inch: the screen's, a window's, and the lookup of the newer user32 functions
+// that say them.
 #pragma once
 
 #include <windows.h>
