@@ -1,6 +1,6 @@
-// The show's mouse clicks over the real window procedure: a click ends the show on its
-// release, so no release (and no context menu it would raise) reaches the window below once
-// the show's window is gone.
+// The show's window over its real window procedure. A click ends the show on its release, so
+// no release (and no context menu it would raise) reaches the window below once the show's
+// window is gone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -66,6 +66,24 @@ TEST_F(DisplayClickTest, TheSecondPressOfADoubleClickEndsTheShowOnItsRelease) {
     EXPECT_TRUE(IsWindow(window_));
     Send(WM_RBUTTONUP);
     EXPECT_FALSE(IsWindow(window_));
+}
+
+// The credit line keeps its size in inches when the primary monitor is scaled anew during the
+// show: a per-monitor aware window is told so with WM_DPICHANGED and nothing scales it for it.
+TEST_F(DisplayClickTest, TheCreditLineFollowsTheMonitorsScale) {
+    const struct {
+        int dpi;
+        float width, height;
+    } scales[] = {{192, 428, 56}, {144, 321, 42}, {96, 214, 28}};
+    for (const auto& scale : scales) {
+        SCOPED_TRACE(scale.dpi);
+        RECT suggested = {0, 0, 1024, 768};
+        SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(scale.dpi, scale.dpi),
+                     reinterpret_cast<LPARAM>(&suggested));
+        EXPECT_FLOAT_EQ(platform::LabelWidth(), scale.width);
+        EXPECT_FLOAT_EQ(platform::LabelHeight(), scale.height);
+        EXPECT_TRUE(IsWindow(window_));
+    }
 }
 
 }  // namespace
