@@ -48,13 +48,13 @@ check() {  # check NAME COMMAND...: passes when the command succeeds
     if "$@"; then pass "$name"; else fail "$name"; fi
 }
 
-# x_server ARGS...: runs the suite's X server with these arguments besides its own. Only the
+# x_server ARGS...: becomes the suite's X server, with these arguments besides its own (run it
+# in the background, so that $! is the server itself and e2e_end can stop it). Only the
 # socket file in this machine's /tmp is offered: the abstract socket namespace is shared with
 # every chroot on the host, where a run of its own may use the same display number.
 x_server() {
     if [ "${E2E_MONITORS:-0}" != 1 ]; then
-        Xvfb "$@" -screen 0 1024x768x24 -nolisten tcp -nolisten local
-        return
+        exec Xvfb "$@" -screen 0 1024x768x24 -nolisten tcp -nolisten local
     fi
     mkdir -p "$E2E_WORK/xorg.conf.d"
     cat >"$E2E_WORK/xorg.conf" <<'CONF'
@@ -81,7 +81,7 @@ EndSection
 CONF
     # -retro paints the root with a grey stipple: the root is black otherwise, and a monitor
     # that nothing covers would pass for a covered one. No virtual terminal is needed or taken.
-    Xorg "$@" -config "$E2E_WORK/xorg.conf" -configdir "$E2E_WORK/xorg.conf.d" -retro \
+    exec Xorg "$@" -config "$E2E_WORK/xorg.conf" -configdir "$E2E_WORK/xorg.conf.d" -retro \
         -noreset -nolisten tcp -nolisten local -novtswitch -sharevts -keeptty \
         -logfile "$E2E_WORK/xorg.log"
 }

@@ -136,9 +136,9 @@ if show; then
 fi
 stop_player
 
-# --- A third monitor turned on, then off again, during the show. It comes on the right, so
-# that X's origin stays where it is: X puts its screen's corner where Windows puts the
-# corner of the whole desktop, and moving it would move the pointer in Windows' terms.
+# --- A third monitor, on the right, turned off and on again during the show. It stands on the
+# right so that X's origin stays where it is: X puts its screen's corner where Windows puts
+# the corner of the whole desktop, and moving it would move the pointer in Windows' terms.
 right_monitor() {  # right_monitor on|off
     if [ "$1" = on ]; then
         randr --fb 2464x768 --output DUMMY2 --mode 640x480 --pos 1824x0
@@ -147,23 +147,30 @@ right_monitor() {  # right_monitor on|off
     fi
 }
 right_covered() { all_black "$1" 640x480+1824+0; }
-both_covered() { [ "$(player_windows | tr '\n' ' ')" = "1024x768+800+0 800x600+0+0 " ]; }
+showing_windows() {  # showing_windows SIZE+PLACE...: the saver's windows are exactly these
+    [ "$(player_windows | tr '\n' ' ')" = "$* " ]
+}
 xrandr --addmode DUMMY2 640x480
+right_monitor on
+check "Windows sees three monitors" wait_for 5 wine_sees "3: 0,0 1024x768* -800,0 800x600 1024,0 640x480"
 if show; then
-    check "the show's window and the left monitor's cover are there" both_covered
-    right_monitor on
-    check "a monitor turned on is covered within a second" wait_for 1 shot_shows right_covered
-    check "the left monitor stays covered" shot_shows left_black
-    check "the frame stays centred on the primary" shot_shows centred_at_1024
+    check "the show's window and a cover on each other monitor are there" \
+        showing_windows 1024x768+800+0 640x480+1824+0 800x600+0+0
+    check "the right monitor is black all over" shot_shows right_covered
     right_monitor off
     check "its cover goes within a second of the monitor, and no other window" \
-        wait_for 1 both_covered
+        wait_for 1 showing_windows 1024x768+800+0 800x600+0+0
+    right_monitor on
+    check "it is covered again within a second of its return" wait_for 1 shot_shows right_covered
+    check "the left monitor stays covered" shot_shows left_black
+    check "the frame stays centred on the primary" shot_shows centred_at_1024
     check "the show runs on" [ "$(wait_player 1)" = running ]
     xdotool click 1
     check "a click ends the show afterwards" [ "$(wait_player 10)" = 0 ]
     check "no player process is left" no_player_left
 fi
 stop_player
+right_monitor off
 
 # --- The primary monitor's resolution changed during the show
 if show; then
