@@ -122,24 +122,13 @@ ends_with "a right click" xdotool click 3
 ends_with "a double click" xdotool click --repeat 2 --delay 80 1
 
 if show "$plain"; then
-    xdotool mousemove 300 300   # the first movement only sets the reference point
-    sleep 0.5
-    check "a first movement from (0, 0) does not end the show" [ "$(wait_player 1)" = running ]
-    xdotool mousemove 305 300
-    sleep 0.5
-    check "a movement of 5 pixels does not end the show" [ "$(wait_player 1)" = running ]
-    xdotool mousemove 306 300
-    check "a movement of 6 pixels ends the show" [ "$(wait_player 5)" = 0 ]
+    check_movement_threshold 300 300 " from (0, 0)"
 fi
 stop_player
 
 # --- A second show while one runs
 if show "$plain"; then
-    first=$PLAYER_PID first_status=$PLAYER_STATUS
-    start_player "$plain" /s
-    check "a second \"/s\" exits at once while a show runs" [ "$(wait_player 10)" = 0 ]
-    PLAYER_PID=$first PLAYER_STATUS=$first_status
-    check "the first show goes on" [ "$(wait_player 1)" = running ]
+    check_single_show "$plain"
 fi
 stop_player
 

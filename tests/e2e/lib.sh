@@ -157,6 +157,30 @@ stop_player() {
     true
 }
 
+# check_single_show SAVER: while a show runs, a second "/s" must end at once, quietly, and
+# leave the first show running.
+check_single_show() {
+    local first=$PLAYER_PID first_status=$PLAYER_STATUS
+    start_player "$1" /s
+    check "a second \"/s\" exits at once while a show runs" [ "$(wait_player 10)" = 0 ]
+    PLAYER_PID=$first PLAYER_STATUS=$first_status
+    check "the first show goes on" [ "$(wait_player 1)" = running ]
+}
+
+# check_movement_threshold X Y [WHERE]: the show has no reference point yet; a first movement
+# to (X, Y) sets it, 5 more pixels to the right leave the show running, a 6th ends it.
+check_movement_threshold() {
+    local x=$1 y=$2 where=${3:-}
+    xdotool mousemove "$x" "$y"
+    sleep 0.5
+    check "a first movement$where only sets the reference point" [ "$(wait_player 1)" = running ]
+    xdotool mousemove $((x + 5)) "$y"
+    sleep 0.5
+    check "a movement of 5 pixels$where does not end the show" [ "$(wait_player 1)" = running ]
+    xdotool mousemove $((x + 6)) "$y"
+    check "a movement of 6 pixels$where ends the show" [ "$(wait_player 10)" = 0 ]
+}
+
 # player_pids: the processes of players running in this test's Wine prefix, on this root (a
 # chroot on the same host sees the host's processes, and may use the same prefix path).
 player_pids() {

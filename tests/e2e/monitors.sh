@@ -94,32 +94,21 @@ if show; then
     check "the left monitor is black all over" left_black "$E2E_WORK/both.png"
     check "the root's stipple shows below the left monitor, outside every monitor" \
         bash -c "$(declare -f all_black); ! all_black $E2E_WORK/both.png 800x168+0+600"
+    # The covers are windows of their own class: a second show still finds the first.
+    check_single_show "$saver"
 fi
 stop_player
 
 # --- Movement on the left monitor: 5 pixels go on, 6 end the show
 if show; then
-    xdotool mousemove 300 300
-    sleep 0.5
-    check "a first movement onto the left monitor only sets the reference" [ "$(wait_player 1)" = running ]
-    xdotool mousemove 305 300
-    sleep 0.5
-    check "a movement of 5 pixels on the left monitor does not end the show" [ "$(wait_player 1)" = running ]
-    xdotool mousemove 306 300
-    check "a movement of 6 pixels on the left monitor ends the show" [ "$(wait_player 10)" = 0 ]
+    check_movement_threshold 300 300 " on the left monitor"
     check "no player process is left" no_player_left
 fi
 stop_player
 
 # --- A movement from the left monitor onto the primary is one movement, not a jump
 if show; then
-    xdotool mousemove 797 300
-    sleep 0.5
-    xdotool mousemove 802 300
-    sleep 0.5
-    check "5 pixels across the monitors' edge do not end the show" [ "$(wait_player 1)" = running ]
-    xdotool mousemove 803 300
-    check "6 pixels across the monitors' edge end the show" [ "$(wait_player 10)" = 0 ]
+    check_movement_threshold 797 300 " across the monitors' edge"
 fi
 stop_player
 
