@@ -70,7 +70,10 @@ player_windows() {
 
 # all_black SHOT WxH+X+Y: every pixel of the region is black.
 all_black() {
-    [ "$(convert "$1" -crop "$2" +repage -fuzz 2% -fill white +opaque black -format '%[fx:int(255*maxima)]' info:)" = 0 ]
+    local brightest
+    brightest=$(convert "$1" -crop "$2" +repage -fuzz 2% -fill white +opaque black \
+        -format '%[fx:int(255*maxima)]' info:)
+    [ "$brightest" = 0 ]
 }
 
 # wait_for SECONDS COMMAND...: true as soon as the command succeeds, false once SECONDS have
