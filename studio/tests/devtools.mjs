@@ -15,7 +15,8 @@ export class Browser {
     const child = spawn(chromium, ['--headless', '--no-sandbox', '--disable-gpu', '--no-first-run',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       '--remote-debugging-pipe', '--user-data-dir=' + profile, 'about:blank'],
-    { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+    // A process group of its own, so that its helper processes can be stopped with it.
+    { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'], detached: true });
     const browser = new Browser(child, profile);
     await browser.send('Target.setDiscoverTargets', { discover: true });
     return browser;
@@ -86,13 +87,17 @@ export class Browser {
       await Promise.race([this.send('Browser.close'), new Promise((r) => setTimeout(r, 3000))]);
     } catch (e) { /* already gone */ }
     // Chromium's helper processes may still be writing the profile as the main one goes:
-    // remove it once the browser has exited, and try again while files keep appearing.
-    if (this.child.exitCode === null && this.child.signalCode === null) {
-      const exited = new Promise((resolve) => this.child.once('exit', resolve));
-      this.child.kill('SIGKILL');
-      await exited;
+    // stop the whole group, then remove the profile, trying again while files keep appearing.
+    const exited = this.child.exitCode === null && this.child.signalCode === null
+      ? new Promise((resolve) => this.child.once('exit', resolve)) : null;
+    try { process.kill(-this.child.pid, 'SIGKILL'); } catch (e) { /* the group has gone */ }
+    if (exited) await exited;
+    try {
+      fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    } catch (e) {
+      // Only a temporary folder is left behind; the page's results stand.
+      console.warn(`could not remove ${this.profile}: ${e.message}`);
     }
-    fs.rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 
