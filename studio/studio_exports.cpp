@@ -43,6 +43,16 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
+const char* VerdictName(scrpack::SaverVerdict verdict) {
+    switch (verdict) {
+        case scrpack::SaverVerdict::Plays: return "plays";
+        case scrpack::SaverVerdict::Corrupt: return "corrupt";
+        case scrpack::SaverVerdict::ShowsNothing: return "shows-nothing";
+        case scrpack::SaverVerdict::NotASaver: return "not-a-saver";
+    }
+    return "corrupt";
+}
+
 scrpack::PlayerKind Kind(int bits) {
     return bits == 32 ? scrpack::PlayerKind::Win32 : scrpack::PlayerKind::Win64;
 }
@@ -72,14 +82,17 @@ EMSCRIPTEN_KEEPALIVE const char* studio_inspect_jpeg(const std::uint8_t* data, s
     return Json.c_str();
 }
 
-// scrpack info's listing of a saver, with the header and where each record's JPEG lies.
+// scrpack info's listing of a saver and its verdict, with the header and where each record's
+// JPEG lies.
 EMSCRIPTEN_KEEPALIVE const char* studio_describe_saver(const std::uint8_t* data, std::size_t size,
                                                        const char* name) {
     std::span<const std::uint8_t> file(data, size);
     std::ostringstream listing;
-    int status = scrpack::DescribeSaver(name, file, listing);
+    const scrpack::SaverJudgement judgement = scrpack::DescribeSaver(name, file, listing);
     scrpack::SaverLayout layout = scrpack::ReadLayout(file);
-    Json = "{\"status\":" + std::to_string(status) + ",\"listing\":" + Quoted(listing.str());
+    Json = "{\"status\":" + std::to_string(judgement.verdict == scrpack::SaverVerdict::Plays ? 0 : 1) +
+           ",\"verdict\":" + Quoted(VerdictName(judgement.verdict)) +
+           ",\"verdictText\":" + Quoted(judgement.text) + ",\"listing\":" + Quoted(listing.str());
     if (layout.header)
         Json += ",\"header\":{\"frameCount\":" + std::to_string(layout.header->FrameCount) +
                 ",\"holdTicks\":" + std::to_string(layout.header->HoldTicks) +

@@ -98,16 +98,19 @@ std::vector<std::uint8_t> PackPayload(const std::vector<std::vector<std::uint8_t
 
 int Info(const std::filesystem::path& saver, std::ostream& out) {
     std::vector<std::uint8_t> file = ReadWholeFile(saver);
-    if (DescribeSaver(Shown(saver), file, out) == 0) return 0;
-    std::cerr << "scrpack: " << Shown(saver) << ": the player would report this file as corrupt\n";
+    SaverJudgement judgement = DescribeSaver(Shown(saver), file, out);
+    if (judgement.verdict == SaverVerdict::Plays) return 0;
+    out.flush();
+    std::cerr << "scrpack: " << Shown(saver) << ": " << judgement.text << "\n";
     return 1;
 }
 
-int DescribeSaver(const std::string& shownName, std::span<const std::uint8_t> file,
-                  std::ostream& out) {
+SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::uint8_t> file,
+                             std::ostream& out) {
     SaverLayout layout = ReadLayout(file);
     out << shownName << ": " << layout.fileSize << " bytes\n";
-    if (file.size() >= 2 && (file[0] != 'M' || file[1] != 'Z'))
+    const bool startsWithProgram = file.size() >= 2 && file[0] == 'M' && file[1] == 'Z';
+    if (file.size() >= 2 && !startsWithProgram)
         out << "note: the file does not begin with a Windows program\n";
     std::vector<std::string> problems = layout.problems;
     if (layout.header) {
@@ -133,9 +136,23 @@ int DescribeSaver(const std::string& shownName, std::span<const std::uint8_t> fi
         out << "note: " << layout.fileSize - layout.endOfRecords
             << " bytes after the last record, never read by the player\n";
     for (const auto& problem : problems) out << "problem: " << problem << "\n";
-    if (!problems.empty()) return 1;
+
+    // Windows cannot start a file without a program, whatever follows; a player with no
+    // frames after it, or with a FrameCount it skips, starts and shows nothing.
+    if (!startsWithProgram)
+        return {SaverVerdict::NotASaver, "not a saver: it does not begin with a Windows program"};
+    if (layout.fileSize <= payload::kTemplateSize)
+        return {SaverVerdict::ShowsNothing,
+                "shows nothing: no frames follow the player, which reports itself as corrupt"};
+    if (layout.header && !payload::FrameCountAccepted(layout.header->FrameCount))
+        return {SaverVerdict::ShowsNothing,
+                "shows nothing: FrameCount " + std::to_string(layout.header->FrameCount) +
+                    " is outside 1.." + std::to_string(payload::kMaxFrameCount) +
+                    ", so the player reads no frames"};
+    if (!problems.empty())
+        return {SaverVerdict::Corrupt, "the player would report this file as corrupt"};
     out << "no problems\n";
-    return 0;
+    return {SaverVerdict::Plays, "no problems"};
 }
 
 int Extract(const std::filesystem::path& saver, const std::filesystem::path& folder) {

@@ -26,12 +26,22 @@ int Pack(const PackOptions& options);
 // The payload that Pack appends to the player, for frames already read and checked.
 std::vector<std::uint8_t> PackPayload(const std::vector<std::vector<std::uint8_t>>& frames,
                                       std::int32_t holdTicks, bool hideCredit);
-// Prints the header, every frame and every problem; status 1 when the player would report
-// the file as corrupt.
+// What a file does when it is started as a saver.
+enum class SaverVerdict { Plays, Corrupt, ShowsNothing, NotASaver };
+
+struct SaverJudgement {
+    SaverVerdict verdict = SaverVerdict::Plays;
+    std::string text;  // "no problems", or why the file does not play
+};
+
+// Prints the header, every frame and every problem, then the verdict; status 1 for every
+// file that does not play: corrupt, showing nothing, or no saver at all.
 int Info(const std::filesystem::path& saver, std::ostream& out);
-// Info's listing of a saver already in memory, named `shownName` in the listing.
-int DescribeSaver(const std::string& shownName, std::span<const std::uint8_t> file,
-                  std::ostream& out);
+// Info's listing of a saver already in memory, named `shownName` in the listing; "no problems"
+// closes the listing of a saver that plays, and the verdict of any other file is returned for
+// the caller to show.
+SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::uint8_t> file,
+                             std::ostream& out);
 int Extract(const std::filesystem::path& saver, const std::filesystem::path& folder);
 int Retemplate(const std::filesystem::path& old, const std::filesystem::path& out,
                const std::optional<std::filesystem::path>& playerTemplate,

@@ -248,6 +248,55 @@ TEST_F(ScrpackTest, InfoNamesTheRecordAndReasonOfEveryProblem) {
     EXPECT_FALSE(fs::exists(dir / "x"));
 }
 
+// Files that start but show nothing, or are no saver at all, are never "no problems": the
+// listing keeps its lines, the verdict says what the file is and the status is 1.
+TEST_F(ScrpackTest, InfoGivesAVerdictForFilesThatShowNothing) {
+    Bytes random(100 * 1024);
+    std::uint32_t state = 12345;
+    for (auto& b : random) b = static_cast<std::uint8_t>((state = state * 1103515245 + 12345) >> 24);
+    random[0] = 'x';
+    auto withCount = [](std::int32_t count) {
+        Bytes bytes = StandInTemplate(0x11);
+        Bytes header{0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        for (int i = 0; i < 4; ++i) header[i] = static_cast<std::uint8_t>(count >> (8 * i));
+        bytes.insert(bytes.end(), header.begin(), header.end());
+        bytes.insert(bytes.end(), 64, 0x33);
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* verdict;
+        const char* listed;  // a line the listing keeps
+    } cases[] = {
+        {"random bytes", random, "not a saver: it does not begin with a Windows program",
+         "note: the file does not begin with a Windows program\n"},
+        {"an empty file", {}, "not a saver: it does not begin with a Windows program",
+         "problem: the file is 0 bytes: nothing follows the 45056-byte player\n"},
+        {"the bare player", StandInTemplate(0x11),
+         "shows nothing: no frames follow the player, which reports itself as corrupt",
+         "problem: the file is 45056 bytes: nothing follows the 45056-byte player\n"},
+        {"FrameCount 0", withCount(0),
+         "shows nothing: FrameCount 0 is outside 1..1024, so the player reads no frames",
+         "FrameCount 0, HoldTicks 0, HideCredit 0\n"},
+        {"FrameCount 1025", withCount(1025),
+         "shows nothing: FrameCount 1025 is outside 1..1024, so the player reads no frames",
+         "note: FrameCount is outside 1..1024: the player reads no frames and shows nothing\n"},
+        {"FrameCount -5", withCount(-5),
+         "shows nothing: FrameCount -5 is outside 1..1024, so the player reads no frames",
+         "FrameCount -5, HoldTicks 0, HideCredit 0\n"},
+    };
+    for (const Case& c : cases) {
+        const fs::path file = dir / "x.scr";
+        WriteBytes(file, c.bytes);
+        RunResult info = RunScrpack({"info", file.string()});
+        EXPECT_EQ(info.status, 1) << c.what;
+        EXPECT_EQ(info.err, "scrpack: " + file.string() + ": " + c.verdict + "\n") << c.what;
+        EXPECT_NE(info.out.find(c.listed), std::string::npos) << c.what << ": " << info.out;
+        EXPECT_EQ(info.out.find("no problems"), std::string::npos) << c.what << ": " << info.out;
+    }
+}
+
 TEST_F(ScrpackTest, ExtractNeverOverwrites) {
     std::string saver = (dir / "s.scr").string();
     ASSERT_EQ(RunScrpack(PackArgs(saver)).status, 0);
