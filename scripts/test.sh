@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the core's unit tests natively (also under ASan and UBSan),
-# the players' build checks, the authoring page in headless Chromium, the Win32 back end's
-# tests and the end-to-end suite under Wine.
+# the players' build checks, the authoring page in headless Chromium and Firefox ESR, the
+# Win32 back end's tests and the end-to-end suite under Wine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -21,6 +21,7 @@ run() {  # run NAME COMMAND...
 run "unit tests" ctest --preset native
 run "unit tests under ASan and UBSan" ctest --preset native-sanitize
 run "the authoring page in Chromium" bash -c "cd studio/tests && node --test studio.test.mjs"
+run "the authoring page in Firefox" bash -c "cd studio/tests && node --test firefox.test.mjs"
 for suite in tests/e2e/*.sh; do
     [ "$(basename "$suite")" = lib.sh ] && continue
     run "end to end: $(basename "$suite" .sh)" bash "$suite"

@@ -11,6 +11,7 @@ class FrameList {
     this.onChange = onChange;
     this.frames = [];        // { id, name, bytes, key, width, height, coding, thumb, decodable }
     this.refused = [];       // { name, reason }
+    this.lastBatch = null;   // { files, added, refused, duplicates: [{ name, of }] }
     this.nextId = 1;
     this.busy = false;
   }
@@ -24,7 +25,7 @@ class FrameList {
     if (this.totalBytes() + bytes.length > kPageFrameBytes)
       return { reason: 'the page holds at most ' + (kPageFrameBytes >> 20) + ' MB of frames' };
     const facts = this.core.inspectJpeg(bytes);
-    if (facts.problem) return { reason: 'not a JPEG the player can show: ' + facts.problem };
+    if (facts.problem) return { reason: FileKinds.refusal(bytes, facts.problem) };
     const frame = {
       id: this.nextId++, name, bytes, key: this.core.contentKey(bytes),
       width: facts.width, height: facts.height, coding: facts.coding, thumb: null, decodable: true,
@@ -41,10 +42,18 @@ class FrameList {
     return { frame };
   }
 
-  // Adds files (File objects, or { name, bytes } with the bytes at hand) in order, one at a time, so the page keeps
-  // answering; reports progress as (done, total).
+  // The frame already in the list with the same bytes, if any.
+  sameAs(frame) {
+    return this.frames.find((f) => f.key === frame.key && f.bytes.length === frame.bytes.length &&
+      f.bytes.every((b, i) => b === frame.bytes[i]));
+  }
+
+  // Adds files (File objects, or { name, bytes } with the bytes at hand) in order, one at a
+  // time, so the page keeps answering; reports progress as (done, total). What became of
+  // them is kept in lastBatch.
   async add(items, progress) {
     this.busy = true;
+    const batch = this.lastBatch = { files: items.length, added: 0, refused: 0, duplicates: [] };
     try {
       for (let i = 0; i < items.length; i++) {
         const item = items[i];
@@ -59,8 +68,15 @@ class FrameList {
         } catch (e) {
           result = { reason: 'it cannot be read: ' + (e && e.message ? e.message : e) };
         }
-        if (result.frame) this.frames.push(result.frame);
-        else this.refused.push({ name: item.name, reason: result.reason });
+        if (result.frame) {
+          const same = this.sameAs(result.frame);
+          if (same) batch.duplicates.push({ name: item.name, of: same });
+          this.frames.push(result.frame);
+          batch.added++;
+        } else {
+          this.refused.push({ name: item.name, reason: result.reason });
+          batch.refused++;
+        }
         progress(i + 1, items.length);
         if (i % 16 === 15) {
           this.onChange();  // the frames so far show while the rest come in

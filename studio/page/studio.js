@@ -4,12 +4,26 @@
 
 const $ = (id) => document.getElementById(id);
 
+// Speaks a result through the live region; the same words are shown where they belong.
+function announce(text) {
+  const region = $('announcer');
+  region.textContent = '';
+  // A new node after a pause, so that the same words twice are spoken twice.
+  if (text) setTimeout(() => { region.textContent = text; }, 50);
+}
+
+// The banner at the top: an error, or with kind 'info' a result.
 function notice(text, kind) {
   const box = $('notice');
-  box.textContent = text;
+  $('notice-text').textContent = text;
   box.className = kind || '';
   box.hidden = !text;
+  announce(text);
 }
+
+const plural = (n, one, many) => n + ' ' + (n === 1 ? one : many);
+const megabytes = (bytes) => (bytes / (1024 * 1024)).toLocaleString('en',
+  bytes < 1024 * 1024 ? { maximumSignificantDigits: 2 } : { maximumFractionDigits: 1 });
 
 // A name Windows accepts for a file: no path separators or reserved characters.
 function saverFileName(text) {
@@ -32,14 +46,39 @@ function download(bytes, name, type) {
 // scrpack extract's names.
 const frameFileName = (index) => 'frame-' + String(index).padStart(4, '0') + '.jpg';
 
+// The machine a saver's player is built for, from its program header: 32 or 64, or 0.
+function playerBitsOf(bytes) {
+  if (bytes.length < 64 || bytes[0] !== 0x4D || bytes[1] !== 0x5A) return 0;
+  const view = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+  const pe = view.getUint32(0x3C, true);
+  if (pe + 6 > bytes.length || view.getUint32(pe, true) !== 0x4550) return 0;
+  const machine = view.getUint16(pe + 4, true);
+  return machine === 0x14C ? 32 : machine === 0x8664 ? 64 : 0;
+}
+
+// What the banner says of an opened file, by scrpack's verdict.
+function openedVerdict(name, description) {
+  const frames = plural(description.records.length, 'frame', 'frames');
+  switch (description.verdict) {
+    case 'plays': return { good: true, text: 'Opened ' + name + ': a saver with ' + frames + '.' };
+    case 'not-a-saver': return { good: false, text: name + ' is not a saver: it does not begin with a Windows program.' };
+    case 'shows-nothing': return { good: false, text: name + ' ' + description.verdictText + '.' };
+    default: return { good: false, text: name + ' has problems: the player would report it as corrupt.' };
+  }
+}
+
 class Studio {
   constructor(module, backEndFor) {
     this.core = new StudioCore(module);
     this.list = new FrameList(this.core, () => this.framesChanged());
+    this.view = new FrameView($('frame-list'), this.list, $('add-frames'));
     this.preview = new Preview(this.core, $('display'), $('show-status'), $('show-message'));
     this.preview.backEnd = backEndFor(this.preview.events());
-    this.opened = null;  // { name, bytes, description }
+    this.opened = null;        // { name, bytes, description }
+    this.revision = 0;         // counts changes to the work
+    this.savedRevision = 0;    // the revision last downloaded
     $('max-frames').textContent = this.core.maxFrames;
+    $('max-megabytes').textContent = kPageFrameBytes >> 20;
     this.wire();
     this.framesChanged();
   }
@@ -56,7 +95,11 @@ class Studio {
              reverse: $('set-reverse').checked, speed: Number($('set-speed').value) };
   }
 
+  // Frames that were never downloaded as they are now.
+  unsaved() { return this.list.frames.length > 0 && this.revision !== this.savedRevision; }
+
   wire() {
+    $('add-frames').addEventListener('click', () => $('frame-input').click());
     $('frame-input').addEventListener('change', (e) => {
       this.addFiles([...e.target.files]);
       e.target.value = '';
@@ -77,24 +120,51 @@ class Studio {
     // A file dropped beside the zone must not make the browser leave the page and the work.
     window.addEventListener('dragover', (e) => e.preventDefault());
     window.addEventListener('drop', (e) => e.preventDefault());
+    window.addEventListener('beforeunload', (e) => {
+      if (!this.unsaved()) return;
+      e.preventDefault();
+      e.returnValue = '';
+    });
 
     $('sort-by-name').addEventListener('click', () => this.list.sortByName());
-    $('remove-all').addEventListener('click', () => this.list.clear());
-    $('clear-refusals').addEventListener('click', () => { this.list.refused = []; this.showRefusals(); });
+    $('remove-all').addEventListener('click', () => {
+      const n = this.list.frames.length;
+      this.list.clear();
+      if (n) announce('Removed all ' + plural(n, 'frame', 'frames') + '.');
+    });
+    $('clear-refusals').addEventListener('click', () => {
+      this.list.refused = [];
+      this.list.lastBatch = null;
+      this.showRefusals();
+      $('add-frames').focus();
+    });
     $('play').addEventListener('click', () => this.play());
-    $('stop').addEventListener('click', () => { this.preview.stop(); this.showPlaying(); });
+    $('stop').addEventListener('click', () => {
+      if ($('stop').getAttribute('aria-disabled') === 'true') return;
+      this.preview.stop();
+      this.showPlaying();
+      announce('Stopped.');
+    });
     $('set-speed').addEventListener('input', () => { $('speed-value').textContent = $('set-speed').value; });
     for (const id of ['set-moving', 'set-stretch', 'set-reverse', 'set-speed', 'screen', 'hold-ticks', 'hide-credit'])
       $(id).addEventListener('change', () => this.replayIfPlaying());
+    for (const id of ['hold-ticks', 'hide-credit'])
+      $(id).addEventListener('change', () => { this.revision++; });
     $('download').addEventListener('click', () => this.downloadSaver());
+    $('open-saver').addEventListener('click', () => $('saver-input').click());
     $('saver-input').addEventListener('change', (e) => {
       const file = e.target.files[0];
       e.target.value = '';
       if (file) this.openSaver(file);
     });
-    $('edit-opened').addEventListener('click', () => this.editOpened());
+    $('edit-opened').addEventListener('click', () => this.askToEdit());
+    $('edit-replace').addEventListener('click', () => this.editOpened());
+    $('edit-keep').addEventListener('click', () => {
+      $('edit-confirm').hidden = true;
+      $('edit-opened').focus();
+      announce('Your frames are unchanged.');
+    });
     $('extract-all').addEventListener('click', () => this.extractAll());
-    this.wireFrameList();
   }
 
   async addFiles(files) {
@@ -113,135 +183,45 @@ class Studio {
     progress(0, files.length);
     await this.list.add(files, progress);
     box.hidden = true;
+    this.reportBatch();
+  }
+
+  // Says what became of the files just added, in the live region and on the page.
+  reportBatch() {
+    const batch = this.list.lastBatch;
+    if (!batch) return;
+    const words = ['Added ' + plural(batch.added, 'frame', 'frames') + '.'];
+    if (batch.refused) words.push(batch.refused + ' of ' + plural(batch.files, 'file was', 'files were') + ' not added: ' +
+      this.list.refused.slice(-batch.refused).map((r) => r.name + ', ' + r.reason).join('; ') + '.');
+    if (batch.duplicates.length) words.push($('added-notes').textContent);
+    announce(words.join(' '));
   }
 
   framesChanged() {
-    this.renderFrames();
+    this.revision++;
+    this.view.render();
     this.showRefusals();
-    const n = this.list.frames.length;
-    $('frame-count').textContent = n === 0 ? 'No frames yet.' : n + (n === 1 ? ' frame, ' : ' frames, ') +
-      this.list.totalBytes().toLocaleString('en') + ' bytes of JPEG data.';
-    $('download').disabled = n === 0;
-    $('play').disabled = n === 0;
+    this.showDuplicates();
+    this.showLimits();
+    $('download').disabled = this.list.frames.length === 0;
+    $('play').disabled = this.list.frames.length === 0;
     this.replayIfPlaying();
   }
 
-  // One item per frame, made once and then only reordered and renumbered, so a list of a
-  // thousand frames follows a move at once.
-  frameItem(f) {
-    const item = document.createElement('li');
-    item.tabIndex = 0;
-    item.draggable = true;
-    item.dataset.id = f.id;
-    const thumb = document.createElement('canvas');
-    thumb.width = kThumbWidth;
-    thumb.height = kThumbHeight;
-    // Drawn to its size even where a browser ignored the size asked of the decoder.
-    if (f.thumb) thumb.getContext('2d').drawImage(f.thumb, (kThumbWidth - f.thumbWidth) >> 1,
-      (kThumbHeight - f.thumbHeight) >> 1, f.thumbWidth, f.thumbHeight);
-    const index = document.createElement('div');
-    index.className = 'index';
-    const name = document.createElement('div');
-    name.className = 'name';
-    name.title = f.name;
-    name.textContent = f.name;
-    const size = document.createElement('div');
-    size.textContent = f.width + ' x ' + f.height + ', ' + f.coding;
-    item.append(thumb, index, name, size);
-    if (!f.decodable) {
-      const warn = document.createElement('div');
-      warn.className = 'undecodable';
-      warn.textContent = 'this browser cannot show it';
-      item.appendChild(warn);
-    }
-    const buttons = document.createElement('div');
-    const at = () => Number(item.dataset.index);
-    for (const [label, title, act] of [['\u25C0', 'Move earlier', () => this.list.move(at(), at() - 1)],
-                                       ['\u25B6', 'Move later', () => this.list.move(at(), at() + 1)],
-                                       ['\u2715', 'Remove', () => this.list.remove(at())]]) {
-      const b = document.createElement('button');
-      b.type = 'button';
-      b.textContent = label;
-      b.title = title;
-      b.addEventListener('click', act);
-      buttons.appendChild(b);
-    }
-    item.appendChild(buttons);
-    return item;
-  }
-
-  renderFrames() {
-    const list = $('frame-list');
-    const focused = document.activeElement;
-    const items = this.items || (this.items = new Map());
-    const present = new Set();
-    this.list.frames.forEach((f, i) => {
-      let item = items.get(f.id);
-      if (!item) items.set(f.id, item = this.frameItem(f));
-      present.add(f.id);
-      if (item.dataset.index !== String(i)) {
-        item.dataset.index = i;
-        item.querySelector('.index').textContent = String(i + 1);
-        item.setAttribute('aria-label', 'Frame ' + (i + 1) + ': ' + f.name);
-      }
-      if (list.children[i] !== item) list.insertBefore(item, list.children[i] || null);
-    });
-    for (const [id, item] of items) {
-      if (!present.has(id)) {
-        item.remove();
-        items.delete(id);
-      }
-    }
-    if (focused && focused.isConnected && focused !== document.activeElement) focused.focus();
-  }
-
-  // Drag to reorder; Alt+arrow moves the focused frame, Delete removes it.
-  wireFrameList() {
-    const list = $('frame-list');
-    let dragged = -1;
-    list.addEventListener('dragstart', (e) => {
-      const item = e.target.closest('li');
-      if (!item) return;
-      dragged = Number(item.dataset.index);
-      item.classList.add('dragging');
-      e.dataTransfer.effectAllowed = 'move';
-      e.dataTransfer.setData('text/plain', item.dataset.id);
-    });
-    list.addEventListener('dragend', (e) => {
-      dragged = -1;
-      const item = e.target.closest('li');
-      if (item) item.classList.remove('dragging');
-    });
-    list.addEventListener('dragover', (e) => { if (dragged >= 0) e.preventDefault(); });
-    list.addEventListener('drop', (e) => {
-      const item = e.target.closest('li');
-      if (dragged < 0 || !item) return;
-      e.preventDefault();
-      e.stopPropagation();
-      this.list.move(dragged, Number(item.dataset.index));
-    });
-    list.addEventListener('keydown', (e) => {
-      const item = e.target.closest('li');
-      if (!item || e.target !== item) return;
-      const i = Number(item.dataset.index);
-      const moves = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 };
-      if (e.altKey && e.key in moves) {
-        e.preventDefault();
-        this.list.move(i, i + moves[e.key]);
-      } else if (e.key in moves) {
-        e.preventDefault();
-        const next = list.children[i + moves[e.key]];
-        if (next) next.focus();
-      } else if (e.key === 'Delete' || e.key === 'Backspace') {
-        e.preventDefault();
-        this.list.remove(i);
-        const next = list.children[Math.min(i, list.children.length - 1)];
-        if (next) next.focus();
-      } else if (e.key === 'Home' || e.key === 'End') {
-        e.preventDefault();
-        if (e.altKey) this.list.move(i, e.key === 'Home' ? 0 : this.list.frames.length - 1);
-      }
-    });
+  // The count against the page's limits, and a warning before they bite.
+  showLimits() {
+    const n = this.list.frames.length, bytes = this.list.totalBytes();
+    const max = this.core.maxFrames, maxBytes = kPageFrameBytes;
+    $('frame-count').textContent = n === 0 ? 'No frames yet.' :
+      plural(n, 'frame', 'frames') + ' of at most ' + max + ', ' + megabytes(bytes) + ' of ' +
+      (maxBytes >> 20) + ' MB of JPEG data (' + bytes.toLocaleString('en') + ' bytes).';
+    const warnings = [];
+    if (n >= max) warnings.push('The saver is full: it holds at most ' + max + ' frames.');
+    else if (n >= max * 0.9) warnings.push('Room for ' + plural(max - n, 'more frame', 'more frames') + ' only.');
+    if (bytes >= maxBytes * 0.9) warnings.push('Room for ' + megabytes(Math.max(0, maxBytes - bytes)) +
+      ' MB more of pictures only; the page holds at most ' + (maxBytes >> 20) + ' MB.');
+    $('limit-warning').textContent = warnings.join(' ');
+    $('limit-warning').hidden = warnings.length === 0;
   }
 
   showRefusals() {
@@ -252,11 +232,29 @@ class Studio {
       li.textContent = r.name + ': ' + r.reason;
       ul.appendChild(li);
     }
-    $('refusals').hidden = this.list.refused.length === 0;
+    const refused = this.list.refused.length, batch = this.list.lastBatch;
+    $('refusals').hidden = refused === 0;
+    $('refusal-summary').hidden = refused === 0;
+    $('refusal-summary-link').textContent = batch && batch.refused === refused ?
+      batch.refused + ' of ' + plural(batch.files, 'file was', 'files were') + ' not added: see below.' :
+      plural(refused, 'file was', 'files were') + ' not added: see below.';
+  }
+
+  showDuplicates() {
+    const batch = this.list.lastBatch;
+    const notes = $('added-notes');
+    const present = batch ? batch.duplicates.filter((d) => this.list.frames.includes(d.of)) : [];
+    notes.hidden = present.length === 0;
+    notes.textContent = present.length === 0 ? '' :
+      (present.length === 1 ? 'A file added is' : present.length + ' files added are') +
+      ' the same as a frame already here: ' +
+      present.map((d) => d.name + ' (frame ' + (this.list.frames.indexOf(d.of) + 1) + ')').join(', ') +
+      '. ' + (present.length === 1 ? 'It was' : 'They were') + ' added anyway; remove ' +
+      (present.length === 1 ? 'it' : 'them') + ' if that was not meant.';
   }
 
   showPlaying() {
-    $('stop').disabled = !this.preview.playing;
+    $('stop').setAttribute('aria-disabled', String(!this.preview.playing));
   }
 
   async play() {
@@ -271,6 +269,7 @@ class Studio {
       notice('The preview could not start: ' + (e && e.message ? e.message : e));
     }
     this.showPlaying();
+    if (this.preview.playing) announce('Playing ' + plural(this.list.frames.length, 'frame', 'frames') + '.');
   }
 
   replayIfPlaying() {
@@ -292,6 +291,7 @@ class Studio {
       const saver = this.core.pack(this.list.frames.map((f) => f.bytes), bits, options.holdTicks, options.hideCredit);
       const name = saverFileName($('saver-name').value);
       download(saver, name, 'application/octet-stream');
+      this.savedRevision = this.revision;
       notice('Saved ' + name + ' (' + saver.length.toLocaleString('en') + ' bytes, for ' + bits + '-bit Windows).', 'info');
     } catch (e) {
       notice('The saver could not be made: ' + (e && e.message ? e.message : e));
@@ -310,8 +310,12 @@ class Studio {
     const description = this.core.describeSaver(bytes, file.name);
     this.opened = { name: file.name, bytes, description };
     $('opened').hidden = false;
+    $('edit-confirm').hidden = true;
     $('saver-listing').textContent = description.listing +
-      (description.status !== 0 ? 'scrpack: ' + file.name + ': the player would report this file as corrupt\n' : '');
+      (description.status !== 0 ? 'scrpack: ' + file.name + ': ' + description.verdictText + '\n' : '');
+    const verdict = openedVerdict(file.name, description);
+    $('opened-verdict').textContent = verdict.text;
+    $('opened-verdict').className = verdict.good ? '' : 'bad';
     const ul = $('opened-frames');
     ul.textContent = '';
     description.records.forEach(([offset, size], i) => {
@@ -325,9 +329,8 @@ class Studio {
     });
     $('edit-opened').disabled = description.records.length === 0;
     $('extract-all').disabled = description.records.length === 0;
-    notice(description.status === 0 ? 'Opened ' + file.name + '.' :
-      file.name + ' has problems; they are listed under "Open a saver". Your frames are unchanged.',
-      description.status === 0 ? 'info' : '');
+    notice(verdict.good ? verdict.text : verdict.text + ' Details are under "Open a saver"; your frames are unchanged.',
+      verdict.good ? 'info' : '');
   }
 
   async extractAll() {
@@ -338,16 +341,35 @@ class Studio {
       download(bytes.subarray(offset, offset + size), frameFileName(i + 1), 'image/jpeg');
       await new Promise((r) => setTimeout(r, 150));  // browsers drop downloads that come at once
     }
+    announce('Saved ' + plural(description.records.length, 'frame', 'frames') + '.');
   }
 
-  // The opened saver's frames and options become the work, checked like any added file.
+  // Frames in the work are only replaced once the author says so.
+  askToEdit() {
+    if (!this.opened) return;
+    const n = this.list.frames.length;
+    if (n === 0) {
+      this.editOpened();
+      return;
+    }
+    $('edit-confirm-text').textContent = 'This replaces your ' + plural(n, 'frame', 'frames') +
+      (this.unsaved() ? ', which you have not downloaded,' : '') + ' with the ' +
+      plural(this.opened.description.records.length, 'frame', 'frames') + ' of ' + this.opened.name + '.';
+    $('edit-confirm').hidden = false;
+    $('edit-keep').focus();
+    announce($('edit-confirm-text').textContent);
+  }
+
+  // The opened saver's frames, options, player and name become the work, checked like any
+  // added file.
   async editOpened() {
     if (!this.opened) return;
     if (this.list.busy) {
       notice('Still adding files; try again when it is done.');
       return;
     }
-    const { bytes, description } = this.opened;
+    $('edit-confirm').hidden = true;
+    const { name, bytes, description } = this.opened;
     this.preview.stop();
     this.showPlaying();
     this.list.clear();
@@ -356,8 +378,14 @@ class Studio {
       $('hold-ticks').value = Math.max(0, Math.min(32767, description.header.holdTicks));
       $('hide-credit').checked = description.header.hideCredit !== 0;
     }
+    const bits = playerBitsOf(bytes);
+    if (bits) $('player-bits').value = String(bits);
+    $('saver-name').value = name.replace(/\.scr$/i, '');
+    $('edit-opened').focus();
     await this.addFiles(description.records.map(([offset, size], i) => ({
       name: frameFileName(i + 1), bytes: bytes.slice(offset, offset + size) })));
+    // Taken as it was opened: nothing to lose yet.
+    this.savedRevision = this.revision;
   }
 }
 

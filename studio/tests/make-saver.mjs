@@ -1,5 +1,5 @@
-// Makes a saver the way a user does: opens the page from disk, adds the frames through its
-// file input and downloads the saver. usage: node make-saver.mjs OUT.scr [--32] FRAME.jpg...
+// Makes a saver the way a user does: opens the page from disk, chooses the frames in its
+// file chooser and downloads the saver. usage: node make-saver.mjs OUT.scr [--32] FRAME.jpg...
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -16,6 +16,6 @@ try {
   if (refused.length) throw new Error('refused: ' + JSON.stringify(refused));
   fs.writeFileSync(out, await downloadSaver(studio.page, downloads, 'made-in-page', bits));
 } finally {
-  await studio.browser.close();
+  await studio.close();
   fs.rmSync(downloads, { recursive: true, force: true });
 }

@@ -2,27 +2,18 @@
 // drawn by the core's layout and tick, downloads against scrpack's own output, savers opened.
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { addFrames, downloaded, downloadSaver, openSaver, openStudio, root, setChecked } from './browser.mjs';
+import { checkAccessibility, describeViolations } from './accessibility.mjs';
+import { addFrames, downloaded, downloadSaver, openSaver, openStudio, setChecked } from './browser.mjs';
+import { colours, convert, makeFrames, near, scrpack } from './fixtures.mjs';
 
-const scrpack = path.join(root, 'build/native/scrpack');
-const colours = [[224, 64, 32], [32, 192, 64], [48, 64, 224]];
 let work, frames, studio, page;
-
-function convert(...args) { execFileSync('convert', args); }
 
 before(async () => {
   work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenweave-studio-'));
-  // Solid frames of the reference size, easy to tell apart and from black.
-  frames = colours.map(([r, g, b], i) => {
-    const file = path.join(work, `frame${i + 1}.jpg`);
-    convert('-size', '187x199', `xc:rgb(${r},${g},${b})`, '-density', '96', '-units', 'PixelsPerInch',
-      '-quality', '92', file);
-    return file;
-  });
+  frames = makeFrames(work);
   fs.writeFileSync(path.join(work, 'notes.txt'), 'not a picture\n');
   const noisy = path.join(work, 'noisy.jpg');
   convert('-size', '187x199', 'xc:gray', '+noise', 'Random', '-quality', '90', noisy);
@@ -33,35 +24,44 @@ before(async () => {
 });
 
 after(async () => {
-  if (studio) await studio.browser.close();
+  if (studio) await studio.close();
   fs.rmSync(work, { recursive: true, force: true });
 });
 
 const frameNames = () => page.evaluate(() => window.studio.list.frames.map((f) => f.name));
 
-test('frames come in through the file input; a text file and a cut JPEG are refused with their reasons', async () => {
+// Fails listing every WCAG 2.0 to 2.2 A and AA violation axe-core finds; gives back the rules run.
+async function assertAccessible() {
+  const { violations, rules } = await checkAccessibility(page);
+  assert.ok(rules.length > 0, 'axe-core ran no rule');
+  assert.deepEqual(violations.map((v) => v.id), [], 'violations:\n' + describeViolations(violations));
+  return rules;
+}
+
+test('the page as it opens meets the WCAG 2.2 A and AA rules axe-core checks', async (t) => {
+  t.diagnostic('rules run: ' + (await assertAccessible()).join(' '));
+});
+
+test('frames come in through the file chooser; a text file and a cut JPEG are refused with their reasons', async () => {
   await addFrames(page, [...frames, path.join(work, 'notes.txt'), path.join(work, 'cut.jpg')]);
   assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame2.jpg', 'frame3.jpg']);
   const refused = await page.evaluate(() => [...document.querySelectorAll('#refused-list li')].map((li) => li.textContent));
   assert.equal(refused.length, 2);
-  assert.match(refused[0], /^notes\.txt: not a JPEG the player can show: it does not begin with the JPEG start marker/);
-  assert.match(refused[1], /^cut\.jpg: not a JPEG the player can show: .*cut short/);
+  assert.match(refused[0], /^notes\.txt: .*\bnot a JPEG\b/);
+  assert.match(refused[1], /^cut\.jpg: .*\bcut short\b/);
 });
 
 test('frames are reordered by keyboard and by drag, removed, and sorted by file name', async () => {
-  await page.focus('#frame-list li');
-  await page.press('ArrowRight', { alt: true });
+  await page.click('#frame-list li:nth-child(1) canvas');
+  await page.keyboard.down('Alt');
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.up('Alt');
   assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame1.jpg', 'frame3.jpg']);
-  await page.evaluate(() => {
-    const items = document.querySelectorAll('#frame-list li');
-    const dataTransfer = new DataTransfer();
-    items[2].dispatchEvent(new DragEvent('dragstart', { bubbles: true, dataTransfer }));
-    items[0].dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true, dataTransfer }));
-    items[2].dispatchEvent(new DragEvent('dragend', { bubbles: true, dataTransfer }));
-  });
+  const [first, , third] = await page.$$('#frame-list li');
+  await first.drop(third);
   assert.deepEqual(await frameNames(), ['frame3.jpg', 'frame2.jpg', 'frame1.jpg']);
-  await page.focus('#frame-list li');
-  await page.press('Delete');
+  await page.click('#frame-list li:nth-child(1) canvas');
+  await page.keyboard.press('Delete');
   assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame1.jpg']);
   await addFrames(page, [frames[2]]);
   await page.click('#sort-by-name');
@@ -75,12 +75,12 @@ async function playByHand(settings, screen) {
     const backEnd = window.studio.preview.backEnd;
     backEnd.setTimer = (ms, enabled) => { backEnd.interval = enabled ? ms : 0; };
   });
-  await setChecked(page, 'set-moving', settings.moving);
-  await setChecked(page, 'set-stretch', settings.stretch);
-  await setChecked(page, 'set-reverse', settings.reverse);
+  await setChecked(page, '#set-moving', settings.moving);
+  await setChecked(page, '#set-stretch', settings.stretch);
+  await setChecked(page, '#set-reverse', settings.reverse);
   await page.select('#screen', screen);
   await page.click('#play');
-  await page.waitFor(() => window.studio.preview.playing);
+  await page.waitForFunction(() => window.studio.preview.playing);
   return page.evaluate(() => window.studio.preview.backEnd.interval);
 }
 
@@ -90,8 +90,6 @@ async function pixel(x, y) {
   return page.evaluate((x, y) => [...document.getElementById('display').getContext('2d')
     .getImageData(x, y, 1, 1).data.slice(0, 3)], x, y);
 }
-
-const near = (actual, expected) => actual.every((v, i) => Math.abs(v - expected[i]) <= 24);
 
 async function assertFrameAt(box, colour, label) {
   const [x, y, w, h] = box;
@@ -156,31 +154,26 @@ test('preview with Moving and Reverse: the frame moves each tick and the sequenc
 
 test('the page\'s own timer runs the ticks at the player\'s interval', async () => {
   await page.evaluate(() => { delete window.studio.preview.backEnd.setTimer; });  // the class's own
-  await setChecked(page, 'set-moving', false);
-  await page.$eval('#set-speed', (e) => { e.value = '150'; e.dispatchEvent(new Event('change')); });
+  await setChecked(page, '#set-moving', false);
+  await page.locator('#set-speed').fill('150');
   await page.click('#play');
-  await page.waitFor(() => window.studio.preview.playing);
+  await page.waitForFunction(() => window.studio.preview.playing);
   assert.equal(await page.evaluate(() => window.studio.preview.backEnd.interval), 33);  // Speed 150
-  await page.waitFor(() => {
+  await page.waitForFunction(() => {
     const d = document.getElementById('display').getContext('2d').getImageData(500, 380, 1, 1).data;
     return d[0] + d[1] + d[2] > 100;
-  }, [], 5000);
+  }, { timeout: 5000 });
   await page.click('#stop');
   assert.equal(await page.evaluate(() => window.studio.preview.backEnd.timer), null);
 });
 
-function scrpackRun(args, cwd) {
-  const run = spawnSync(scrpack, args, { cwd, encoding: 'utf8' });
-  return { status: run.status, out: run.stdout, err: run.stderr };
-}
-
 test('the downloaded saver is byte for byte what scrpack pack makes, for 64-bit and 32-bit Windows', async () => {
-  await page.$eval('#hold-ticks', (e) => { e.value = '3'; e.dispatchEvent(new Event('change')); });
-  await setChecked(page, 'hide-credit', true);
+  await page.locator('#hold-ticks').fill('3');
+  await setChecked(page, '#hide-credit', true);
   for (const [bits, extra] of [[64, []], [32, ['--player', '32']]]) {
     const saver = await downloadSaver(page, studio.downloads, `page${bits}`, bits);
     const reference = path.join(work, `scrpack${bits}.scr`);
-    const packed = scrpackRun(['pack', '-o', reference, '--hold', '3', '--hide-credit', ...extra, ...frames]);
+    const packed = scrpack(['pack', '-o', reference, '--hold', '3', '--hide-credit', ...extra, ...frames]);
     assert.equal(packed.status, 0, packed.err);
     assert.ok(saver.equals(fs.readFileSync(reference)), `${bits}-bit saver differs from scrpack's`);
   }
@@ -199,7 +192,7 @@ test('broken savers list the problems scrpack info lists, and the work so far st
   for (const [name, bytes] of Object.entries(cases)) {
     fs.writeFileSync(path.join(work, name), bytes);
     await openSaver(page, path.join(work, name));
-    const info = scrpackRun(['info', name], work);
+    const info = scrpack(['info', name], work);
     assert.equal(info.status, 1, name);
     const listing = await page.$eval('#saver-listing', (e) => e.textContent);
     assert.equal(listing, info.out + info.err, name);
@@ -209,20 +202,28 @@ test('broken savers list the problems scrpack info lists, and the work so far st
   assert.deepEqual(studio.errors, []);
 });
 
+test('the page with frames, refused files and a broken saver opened still meets the WCAG 2.2 A and AA rules', async () => {
+  await assertAccessible();
+});
+
 test('an opened saver is edited and saved onto the other player', async () => {
   await openSaver(page, path.join(work, 'scrpack64.scr'));
-  const info = scrpackRun(['info', 'scrpack64.scr'], work);
+  const info = scrpack(['info', 'scrpack64.scr'], work);
   assert.equal(await page.$eval('#saver-listing', (e) => e.textContent), info.out);
   await page.click('#opened-frames li:nth-child(2) button');
   const extracted = await downloaded(path.join(studio.downloads, 'frame-0002.jpg'));
   assert.ok(extracted.equals(fs.readFileSync(frames[1])), 'frame 2 saved as scrpack extract names it');
   await page.click('#edit-opened');
-  await page.waitFor(() => !window.studio.list.busy && window.studio.list.frames.length === 3);
+  // The frames in the work are replaced only once the author confirms.
+  await page.waitForSelector('#edit-replace', { visible: true });
+  assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame2.jpg', 'frame3.jpg']);
+  await page.click('#edit-replace');
+  await page.waitForFunction(() => !window.studio.list.busy && window.studio.list.frames.length === 3);
   assert.deepEqual(await frameNames(), ['frame-0001.jpg', 'frame-0002.jpg', 'frame-0003.jpg']);
   assert.equal(await page.$eval('#hold-ticks', (e) => e.value), '3');
   assert.equal(await page.$eval('#hide-credit', (e) => e.checked), true);
   const saver = await downloadSaver(page, studio.downloads, 'renewed', 32);
-  const renewed = scrpackRun(['retemplate', 'scrpack64.scr', '-o', 'renewed32.scr', '--player', '32'], work);
+  const renewed = scrpack(['retemplate', 'scrpack64.scr', '-o', 'renewed32.scr', '--player', '32'], work);
   assert.equal(renewed.status, 0, renewed.err);
   assert.ok(saver.equals(fs.readFileSync(path.join(work, 'renewed32.scr'))));
 });

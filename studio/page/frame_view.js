@@ -1,0 +1,184 @@
+// The frame list on the page: one item per frame, one tab stop for the whole list. The arrow
+// keys (and Home, End) choose a frame; with Alt they move it; Delete removes it; the mouse
+// drags. Each item's buttons say which frame they act on.
+'use strict';
+
+class FrameView {
+  constructor(list, frames, focusWhenEmpty) {
+    this.list = list;             // the <ol>
+    this.frames = frames;         // the FrameList
+    this.focusWhenEmpty = focusWhenEmpty;  // where the focus goes when the last frame goes
+    this.items = new Map();       // frame id -> <li>, made once, then reordered
+    this.selectedId = null;
+    this.wire();
+  }
+
+  // Chooses frame i (clamped); with focus, moves the keyboard focus to it too.
+  select(i, focus) {
+    const frames = this.frames.frames;
+    if (frames.length === 0) {
+      this.selectedId = null;
+      return;
+    }
+    i = Math.max(0, Math.min(frames.length - 1, i));
+    this.selectedId = frames[i].id;
+    this.markSelection();
+    if (focus) this.items.get(this.selectedId).focus();
+  }
+
+  markSelection() {
+    for (const [id, item] of this.items) {
+      const chosen = id === this.selectedId;
+      item.tabIndex = chosen ? 0 : -1;
+      if (chosen) item.setAttribute('aria-current', 'true');
+      else item.removeAttribute('aria-current');
+    }
+  }
+
+  itemFor(f) {
+    const item = document.createElement('li');
+    item.draggable = true;
+    item.dataset.id = f.id;
+    const thumb = document.createElement('canvas');
+    thumb.width = kThumbWidth;
+    thumb.height = kThumbHeight;
+    thumb.setAttribute('aria-hidden', 'true');
+    // Drawn to its size even where a browser ignored the size asked of the decoder.
+    if (f.thumb) thumb.getContext('2d').drawImage(f.thumb, (kThumbWidth - f.thumbWidth) >> 1,
+      (kThumbHeight - f.thumbHeight) >> 1, f.thumbWidth, f.thumbHeight);
+    const index = document.createElement('div');
+    index.className = 'index';
+    const name = document.createElement('div');
+    name.className = 'name';
+    name.title = f.name;
+    name.textContent = f.name;
+    const size = document.createElement('div');
+    size.textContent = f.width + ' x ' + f.height + ', ' + f.coding;
+    item.append(thumb, index, name, size);
+    if (!f.decodable) {
+      const warn = document.createElement('div');
+      warn.className = 'warning';
+      warn.textContent = 'this browser cannot show it';
+      item.appendChild(warn);
+    }
+    const buttons = document.createElement('div');
+    for (const [label, action] of [['\u25C0', 'earlier'], ['\u25B6', 'later'], ['\u2715', 'remove']]) {
+      const b = document.createElement('button');
+      b.type = 'button';
+      b.tabIndex = -1;  // the list is one tab stop; its keys do what these buttons do
+      b.textContent = label;
+      b.dataset.action = action;
+      buttons.appendChild(b);
+    }
+    item.appendChild(buttons);
+    return item;
+  }
+
+  // Names that carry the frame's place, renewed whenever it changes.
+  label(item, f, i) {
+    item.dataset.index = i;
+    item.querySelector('.index').textContent = String(i + 1);
+    const n = i + 1;
+    item.setAttribute('aria-label', 'Frame ' + n + ' of ' + this.frames.frames.length + ': ' + f.name +
+      ', ' + f.width + ' x ' + f.height + (f.decodable ? '' : ', this browser cannot show it'));
+    const [earlier, later, remove] = item.querySelectorAll('button');
+    const names = ['Move frame ' + n + ' earlier', 'Move frame ' + n + ' later', 'Remove frame ' + n];
+    for (const [b, name] of [[earlier, names[0]], [later, names[1]], [remove, names[2]]]) {
+      b.setAttribute('aria-label', name);
+      b.title = name;
+    }
+  }
+
+  render() {
+    const hadFocus = this.list.contains(document.activeElement);
+    const oldIndex = Number(this.items.get(this.selectedId)?.dataset.index ?? 0);
+    const present = new Set();
+    const frames = this.frames.frames;
+    frames.forEach((f, i) => {
+      let item = this.items.get(f.id);
+      if (!item) this.items.set(f.id, item = this.itemFor(f));
+      present.add(f.id);
+      this.label(item, f, i);
+      if (this.list.children[i] !== item) this.list.insertBefore(item, this.list.children[i] || null);
+    });
+    for (const [id, item] of this.items) {
+      if (!present.has(id)) {
+        item.remove();
+        this.items.delete(id);
+      }
+    }
+    if (!present.has(this.selectedId)) this.select(oldIndex, false);
+    this.markSelection();
+    // A removed item took the focus with it: give it to the frame now chosen.
+    if (hadFocus && !this.list.contains(document.activeElement))
+      (this.selectedId !== null ? this.items.get(this.selectedId) : this.focusWhenEmpty).focus();
+  }
+
+  act(i, action) {
+    const last = this.frames.frames.length - 1;
+    const to = { earlier: i - 1, later: i + 1, first: 0, last }[action];
+    if (action === 'remove') {
+      this.select(i + 1 <= last ? i + 1 : i - 1, false);
+      this.frames.remove(i);
+    } else if (to !== undefined && to >= 0 && to <= last && to !== i) {
+      this.selectedId = this.frames.frames[i].id;
+      this.frames.move(i, to);
+      this.items.get(this.selectedId).focus();
+    }
+  }
+
+  wire() {
+    const list = this.list;
+    list.addEventListener('click', (e) => {
+      const item = e.target.closest('li');
+      if (!item) return;
+      const i = Number(item.dataset.index);
+      const button = e.target.closest('button');
+      if (button) this.act(i, button.dataset.action);
+      else this.select(i, true);
+    });
+    list.addEventListener('keydown', (e) => {
+      const item = e.target.closest('li');
+      if (!item || e.target !== item) return;
+      const i = Number(item.dataset.index);
+      const steps = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 };
+      const ends = { Home: 'first', End: 'last' };
+      if (e.key in steps) {
+        if (e.altKey) this.act(i, steps[e.key] < 0 ? 'earlier' : 'later');
+        else this.select(i + steps[e.key], true);
+      } else if (e.key in ends) {
+        if (e.altKey) this.act(i, ends[e.key]);
+        else this.select(e.key === 'Home' ? 0 : this.frames.frames.length - 1, true);
+      } else if (e.key === 'Delete' || e.key === 'Backspace') {
+        this.act(i, 'remove');
+      } else {
+        return;
+      }
+      e.preventDefault();
+    });
+
+    let dragged = -1;
+    list.addEventListener('dragstart', (e) => {
+      const item = e.target.closest('li');
+      if (!item) return;
+      dragged = Number(item.dataset.index);
+      item.classList.add('dragging');
+      e.dataTransfer.effectAllowed = 'move';
+      e.dataTransfer.setData('text/plain', item.dataset.id);
+    });
+    list.addEventListener('dragend', (e) => {
+      dragged = -1;
+      const item = e.target.closest('li');
+      if (item) item.classList.remove('dragging');
+    });
+    list.addEventListener('dragover', (e) => { if (dragged >= 0) e.preventDefault(); });
+    list.addEventListener('drop', (e) => {
+      const item = e.target.closest('li');
+      if (dragged < 0 || !item) return;
+      e.preventDefault();
+      e.stopPropagation();
+      this.selectedId = this.frames.frames[dragged].id;
+      this.frames.move(dragged, Number(item.dataset.index));
+    });
+  }
+}

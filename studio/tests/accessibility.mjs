@@ -1,0 +1,34 @@
+// Checks the page against the WCAG 2.0, 2.1 and 2.2 A and AA rules with axe-core, run inside
+// the page. Its source is evaluated rather than added as a script element, so the page's
+// Content-Security-Policy (inline and eval'd script only) lets it in and the page's own
+// document is left as it was.
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
+export const wcagTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
+
+// Gives back the violations ({ id, impact, help, targets }) and the ids of every rule that ran.
+export async function checkAccessibility(page) {
+  if (!await page.evaluate(() => Boolean(window.axe))) await page.evaluate(axeSource);
+  return page.evaluate(async (tags) => {
+    const result = await window.axe.run(document, {
+      runOnly: { type: 'tag', values: tags },
+      resultTypes: ['violations'],  // the other kinds are wanted only for their rule ids
+    });
+    const rules = new Set();
+    for (const kind of ['passes', 'violations', 'incomplete', 'inapplicable'])
+      for (const rule of result[kind]) rules.add(rule.id);
+    return {
+      violations: result.violations.map((v) => ({
+        id: v.id, impact: v.impact, help: v.help, targets: v.nodes.map((n) => n.target.join(' ')) })),
+      rules: [...rules].sort(),
+    };
+  }, wcagTags);
+}
+
+// One line per violation, with the elements it was found on.
+export function describeViolations(violations) {
+  return violations.map((v) => `${v.id} (${v.impact}): ${v.help}: ${v.targets.join(', ')}`).join('\n');
+}
