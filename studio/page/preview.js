@@ -79,14 +79,20 @@ class Preview {
     this.decoded = wanted;
   }
 
-  async play(frames, options, settings, screenName) {
+  // The canvas takes the chosen screen's size (and so its proportions on the page) at once.
+  useScreen(screenName) {
     const screen = kScreens[screenName] || kScreens['1024x768'];
-    this.stop();
-    const generation = ++this.generation;
-    this.messageBox.hidden = true;
     this.canvas.width = screen.clientW;
     this.canvas.height = screen.clientH;
     this.backEnd.clearWindow();
+    return screen;
+  }
+
+  async play(frames, options, settings, screenName) {
+    this.stop();
+    const generation = ++this.generation;
+    this.messageBox.hidden = true;
+    const screen = this.useScreen(screenName);
     if (frames.length === 0) return;
     await this.decodePictures(frames, screen);
     if (generation !== this.generation) return;  // a later play or stop came meanwhile

@@ -150,6 +150,7 @@ class Studio {
       $(id).addEventListener('change', () => this.replayIfPlaying());
     for (const id of ['hold-ticks', 'hide-credit'])
       $(id).addEventListener('change', () => { this.revision++; });
+    $('screen').addEventListener('change', () => { if (!this.preview.playing) this.preview.useScreen($('screen').value); });
     $('download').addEventListener('click', () => this.downloadSaver());
     $('open-saver').addEventListener('click', () => $('saver-input').click());
     $('saver-input').addEventListener('change', (e) => {

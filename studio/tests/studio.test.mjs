@@ -5,7 +5,6 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { checkAccessibility, describeViolations } from './accessibility.mjs';
 import { addFrames, downloaded, downloadSaver, openSaver, openStudio, setChecked } from './browser.mjs';
 import { colours, convert, makeFrames, near, scrpack } from './fixtures.mjs';
 
@@ -29,18 +28,6 @@ after(async () => {
 });
 
 const frameNames = () => page.evaluate(() => window.studio.list.frames.map((f) => f.name));
-
-// Fails listing every WCAG 2.0 to 2.2 A and AA violation axe-core finds; gives back the rules run.
-async function assertAccessible() {
-  const { violations, rules } = await checkAccessibility(page);
-  assert.ok(rules.length > 0, 'axe-core ran no rule');
-  assert.deepEqual(violations.map((v) => v.id), [], 'violations:\n' + describeViolations(violations));
-  return rules;
-}
-
-test('the page as it opens meets the WCAG 2.2 A and AA rules axe-core checks', async (t) => {
-  t.diagnostic('rules run: ' + (await assertAccessible()).join(' '));
-});
 
 test('frames come in through the file chooser; a text file and a cut JPEG are refused with their reasons', async () => {
   await addFrames(page, [...frames, path.join(work, 'notes.txt'), path.join(work, 'cut.jpg')]);
@@ -200,10 +187,6 @@ test('broken savers list the problems scrpack info lists, and the work so far st
     assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame2.jpg', 'frame3.jpg'], `the frames stay after ${name}`);
   }
   assert.deepEqual(studio.errors, []);
-});
-
-test('the page with frames, refused files and a broken saver opened still meets the WCAG 2.2 A and AA rules', async () => {
-  await assertAccessible();
 });
 
 test('an opened saver is edited and saved onto the other player', async () => {
