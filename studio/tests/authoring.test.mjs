@@ -5,26 +5,19 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { checkAccessibility, describeViolations } from './accessibility.mjs';
-import { addFrames, downloadSaver, openSaver, openStudio, root } from './browser.mjs';
-import { convert, makeFrames, scrpack } from './fixtures.mjs';
+import { addFrames, downloadSaver, openSaver, root } from './browser.mjs';
+import { closeWork, convert, openWork, scrpack } from './fixtures.mjs';
 
 let work, frames, studio, page;
 const file = (name) => path.join(work, name);
 
 before(async () => {
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenweave-authoring-'));
-  frames = makeFrames(work);
-  studio = await openStudio(path.join(work, 'downloads'));
-  page = studio.page;
+  ({ work, frames, studio, page } = await openWork('authoring'));
 });
 
-after(async () => {
-  if (studio) await studio.close();
-  fs.rmSync(work, { recursive: true, force: true });
-});
+after(() => closeWork({ work, studio }));
 
 const frameNames = () => page.evaluate(() => window.studio.list.frames.map((f) => f.name));
 const text = (selector) => page.$eval(selector, (e) => e.textContent);

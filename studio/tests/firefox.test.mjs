@@ -4,24 +4,17 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { addFrames, downloadSaver, openSaver, openStudio, setChecked } from './browser.mjs';
-import { colours, makeFrames, scrpack } from './fixtures.mjs';
+import { addFrames, downloadSaver, openSaver, setChecked } from './browser.mjs';
+import { closeWork, colours, openWork, scrpack } from './fixtures.mjs';
 
 let work, frames, studio, page;
 
 before(async () => {
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenweave-firefox-'));
-  frames = makeFrames(work);
-  studio = await openStudio(path.join(work, 'downloads'), { browser: 'firefox' });
-  page = studio.page;
+  ({ work, frames, studio, page } = await openWork('firefox', 'firefox'));
 });
 
-after(async () => {
-  if (studio) await studio.close();
-  fs.rmSync(work, { recursive: true, force: true });
-});
+after(() => closeWork({ work, studio }));
 
 const pixel = (x, y) => page.evaluate((x, y) =>
   [...document.getElementById('display').getContext('2d').getImageData(x, y, 1, 1).data.slice(0, 3)], x, y);

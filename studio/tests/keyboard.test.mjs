@@ -4,24 +4,17 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { downloaded, openStudio } from './browser.mjs';
-import { makeFrames, scrpack } from './fixtures.mjs';
+import { downloaded } from './browser.mjs';
+import { closeWork, openWork, scrpack } from './fixtures.mjs';
 
 let work, frames, studio, page;
 
 before(async () => {
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenweave-keyboard-'));
-  frames = makeFrames(work);
-  studio = await openStudio(path.join(work, 'downloads'));
-  page = studio.page;
+  ({ work, frames, studio, page } = await openWork('keyboard'));
 });
 
-after(async () => {
-  if (studio) await studio.close();
-  fs.rmSync(work, { recursive: true, force: true });
-});
+after(() => closeWork({ work, studio }));
 
 // What has the focus, as a short text: its id, or for a frame its spoken name.
 const focused = () => page.evaluate(() => {

@@ -3,29 +3,22 @@
 import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { addFrames, downloaded, downloadSaver, openSaver, openStudio, setChecked } from './browser.mjs';
-import { colours, convert, makeFrames, near, scrpack } from './fixtures.mjs';
+import { addFrames, downloaded, downloadSaver, openSaver, setChecked } from './browser.mjs';
+import { closeWork, colours, convert, near, openWork, scrpack } from './fixtures.mjs';
 
 let work, frames, studio, page;
 
 before(async () => {
-  work = fs.mkdtempSync(path.join(os.tmpdir(), 'lumenweave-studio-'));
-  frames = makeFrames(work);
+  ({ work, frames, studio, page } = await openWork('studio'));
   fs.writeFileSync(path.join(work, 'notes.txt'), 'not a picture\n');
   const noisy = path.join(work, 'noisy.jpg');
   convert('-size', '187x199', 'xc:gray', '+noise', 'Random', '-quality', '90', noisy);
   const bytes = fs.readFileSync(noisy);
   fs.writeFileSync(path.join(work, 'cut.jpg'), bytes.subarray(0, bytes.length >> 1));
-  studio = await openStudio(path.join(work, 'downloads'));
-  page = studio.page;
 });
 
-after(async () => {
-  if (studio) await studio.close();
-  fs.rmSync(work, { recursive: true, force: true });
-});
+after(() => closeWork({ work, studio }));
 
 const frameNames = () => page.evaluate(() => window.studio.list.frames.map((f) => f.name));
 
