@@ -7,7 +7,7 @@ packages=(
     googletest libgtest-dev
     wine64 xvfb x11-utils xdotool imagemagick libjpeg-turbo-progs procps time bc
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
-    emscripten node-acorn nodejs chromium firefox-esr
+    emscripten node-acorn nodejs chromium firefox-esr ffmpeg
 )
 missing=()
 for p in "${packages[@]}"; do

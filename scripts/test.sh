@@ -20,8 +20,8 @@ run() {  # run NAME COMMAND...
 
 run "unit tests" ctest --preset native
 run "unit tests under ASan and UBSan" ctest --preset native-sanitize
-run "the authoring page in Chromium" bash -c "cd studio/tests && node --test studio.test.mjs keyboard.test.mjs authoring.test.mjs"
-run "the authoring page in Firefox" bash -c "cd studio/tests && node --test firefox.test.mjs"
+run "the authoring page in Chromium" bash -c 'cd studio/tests && node --test $(ls *.test.mjs | grep -v "^firefox")'
+run "the authoring page in Firefox" bash -c 'cd studio/tests && node --test firefox*.test.mjs'
 for suite in tests/e2e/*.sh; do
     [ "$(basename "$suite")" = lib.sh ] && continue
     run "end to end: $(basename "$suite" .sh)" bash "$suite"

@@ -14,12 +14,31 @@ class FrameList {
     this.lastBatch = null;   // { files, added, refused, duplicates: [{ name, of }] }
     this.nextId = 1;
     this.busy = false;
+    // Turn files that are not frames as they are into frames. Each is
+    // async (name, bytes, facts) => null when the file is not its kind, or
+    // { frames: [{ name, bytes, origin }], note? } (frames may be empty when the author has
+    // more to choose first), or { reason } for a file of its kind that cannot be used.
+    // `facts` is scrpack's inspection of the bytes as a JPEG.
+    this.converters = [];
   }
 
   totalBytes() { return this.frames.reduce((sum, f) => sum + f.bytes.length, 0); }
 
-  // Checks one file's bytes; returns the frame, or the reason it is refused.
-  async admit(name, bytes) {
+  // One file's frames: the file itself when it is a JPEG the player shows and no converter
+  // takes it, else what a converter makes of it; { frames, note? } or { reason }.
+  async expand(name, bytes) {
+    const facts = this.core.inspectJpeg(bytes);
+    for (const convert of this.converters) {
+      const made = await convert(name, bytes, facts);
+      if (made) return made;
+    }
+    if (facts.problem) return { reason: FileKinds.refusal(bytes, facts.problem) };
+    return { frames: [{ name, bytes, origin: null }] };
+  }
+
+  // Checks one frame's bytes; returns the frame, or the reason it is refused. `origin` says
+  // what the frame was made from ("from PNG"), null for a JPEG taken as it is.
+  async admit(name, bytes, origin = null) {
     if (this.frames.length >= this.core.maxFrames)
       return { reason: 'a saver holds at most ' + this.core.maxFrames + ' frames' };
     if (this.totalBytes() + bytes.length > kPageFrameBytes)
@@ -27,7 +46,7 @@ class FrameList {
     const facts = this.core.inspectJpeg(bytes);
     if (facts.problem) return { reason: FileKinds.refusal(bytes, facts.problem) };
     const frame = {
-      id: this.nextId++, name, bytes, key: this.core.contentKey(bytes),
+      id: this.nextId++, name, bytes, key: this.core.contentKey(bytes), origin,
       width: facts.width, height: facts.height, coding: facts.coding, thumb: null, decodable: true,
     };
     const scale = Math.min(kThumbWidth / facts.width, kThumbHeight / facts.height, 1);
@@ -48,34 +67,45 @@ class FrameList {
       f.bytes.every((b, i) => b === frame.bytes[i]));
   }
 
-  // Adds files (File objects, or { name, bytes } with the bytes at hand) in order, one at a
-  // time, so the page keeps answering; reports progress as (done, total). What became of
-  // them is kept in lastBatch.
+  // Adds files (File objects, or { name, bytes, frame?, origin? } with the bytes at hand;
+  // `frame` true takes them as frames with no converter) in order, one at a time, so the page
+  // keeps answering; reports progress as (done, total) files. What became of them is kept in
+  // lastBatch.
   async add(items, progress) {
     this.busy = true;
-    const batch = this.lastBatch = { files: items.length, added: 0, refused: 0, duplicates: [] };
+    const batch = this.lastBatch = { files: items.length, added: 0, refused: 0, duplicates: [], notes: [] };
+    const refuse = (name, reason) => {
+      this.refused.push({ name, reason });
+      batch.refused++;
+    };
     try {
       for (let i = 0; i < items.length; i++) {
         const item = items[i];
-        let result;
         try {
+          let made;
           if (item instanceof Blob && item.size > kPageFrameBytes) {
-            result = { reason: 'the file is too large for a frame here (' + item.size + ' bytes)' };
+            made = { reason: 'the file is too large for a frame here (' + item.size + ' bytes)' };
+          } else if (item instanceof Blob) {
+            made = await this.expand(item.name, new Uint8Array(await item.arrayBuffer()));
           } else {
-            const bytes = item instanceof Blob ? new Uint8Array(await item.arrayBuffer()) : item.bytes;
-            result = await this.admit(item.name, bytes);
+            made = item.frame ? { frames: [{ name: item.name, bytes: item.bytes, origin: item.origin || null }] } :
+              await this.expand(item.name, item.bytes);
+          }
+          if (made.note) batch.notes.push(made.note);
+          if (made.reason) refuse(item.name, made.reason);
+          for (const one of made.frames || []) {
+            const result = await this.admit(one.name, one.bytes, one.origin);
+            if (!result.frame) {
+              refuse(one.name, result.reason);
+              continue;
+            }
+            const same = this.sameAs(result.frame);
+            if (same) batch.duplicates.push({ name: one.name, of: same });
+            this.frames.push(result.frame);
+            batch.added++;
           }
         } catch (e) {
-          result = { reason: 'it cannot be read: ' + (e && e.message ? e.message : e) };
-        }
-        if (result.frame) {
-          const same = this.sameAs(result.frame);
-          if (same) batch.duplicates.push({ name: item.name, of: same });
-          this.frames.push(result.frame);
-          batch.added++;
-        } else {
-          this.refused.push({ name: item.name, reason: result.reason });
-          batch.refused++;
+          refuse(item.name, 'it cannot be read: ' + (e && e.message ? e.message : e));
         }
         progress(i + 1, items.length);
         if (i % 16 === 15) {

@@ -384,7 +384,7 @@ class Studio {
     $('saver-name').value = name.replace(/\.scr$/i, '');
     $('edit-opened').focus();
     await this.addFiles(description.records.map(([offset, size], i) => ({
-      name: frameFileName(i + 1), bytes: bytes.slice(offset, offset + size) })));
+      name: frameFileName(i + 1), bytes: bytes.slice(offset, offset + size), frame: true })));
     // Taken as it was opened: nothing to lose yet.
     this.savedRevision = this.revision;
   }
