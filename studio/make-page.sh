@@ -22,8 +22,9 @@ fi
                 printf '<script id="studio-wasm" type="application/octet-stream">'
                 base64 -w 0 "$wasm"
                 echo '</script>'
-                for script in "$module" "$backend" "$page/core.js" "$page/file_kinds.js" "$page/jpeg_encoding.js" "$page/frames.js" \
-                              "$page/frame_view.js" "$page/preview.js" "$page/studio.js"; do
+                # studio.js starts the page, so it comes last; the others only define.
+                for script in "$module" "$backend" $(ls "$page"/*.js | grep -v '/studio\.js$') \
+                              "$page/studio.js"; do
                     echo '<script>'; cat "$script"; echo '</script>'
                 done ;;
             *) printf '%s\n' "$line" ;;
