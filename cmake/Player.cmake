@@ -18,6 +18,13 @@ set(PLAYER_COMPILE_OPTIONS
 set(PLAYER_LINK_OPTIONS
     -Wl,--gc-sections -static-libgcc -mwindows -nostartfiles -Wl,-e,${LUMENWEAVE_ENTRY_SYMBOL}
     -Wl,--no-insert-timestamp)
+# The player holds every decoded frame in memory, so the 32-bit one asks for the whole 4 GB
+# of address space that 64-bit Windows gives a large-address-aware program (2 GB without).
+# Nothing in it takes an address for a signed number: sizes and offsets are unsigned or
+# 64-bit, and no pointer goes through a signed integer.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+    list(APPEND PLAYER_LINK_OPTIONS -Wl,--large-address-aware)
+endif()
 
 file(GLOB WIN32_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/win32/*.cpp)
 file(GLOB RESOURCE_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/resources/*.rc)

@@ -27,6 +27,8 @@ case $machine in
     x86-64) grep -q 'file format pei-x86-64' <<<"$format" || fail "not an AMD64 image" ;;
 esac
 grep -qE 'Subsystem\s+0*2\s' <<<"$headers" || fail "subsystem is not GUI"
+# Every decoded frame stays in memory: both players must reach past 2 GB of address space.
+grep -q 'large address aware' <<<"$headers" || fail "the image is not large-address-aware"
 
 allowed='^(kernel32|user32|gdi32|advapi32|shell32|ole32|oleaut32|msvcrt)\.dll$'
 while read -r dll; do
