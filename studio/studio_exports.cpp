@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "display/display_state.h"
 #include "payload/payload_format.h"
 #include "platform/wasm/content_key.h"
 #include "platform/wasm/wasm_backend.h"
@@ -22,9 +25,10 @@ namespace {
 
 std::vector<std::vector<std::uint8_t>> Frames;
 std::vector<std::uint8_t> Packed;
-std::vector<std::uint8_t> Shown;  // the saver the display window reads; kept while it runs
 std::string Json;
 std::uint32_t Key[2];
+std::uint8_t Header[payload::kHeaderSize];
+std::int32_t Geometry[7];
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -126,14 +130,36 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_pack(int bits, std::int32_t hold
 }
 EMSCRIPTEN_KEEPALIVE std::size_t studio_packed_size() { return Packed.size(); }
 
-// Plays the last packed saver in the display window: the full-screen show on a screen of
-// the client's size, or the Display Properties preview of that client size on the screen.
-EMSCRIPTEN_KEEPALIVE void studio_show(int screenW, int screenH, int clientW, int clientH,
-                                      int preview, int moving, int stretch, int reverse,
-                                      int speed) {
+// The player of that kind, payload::kTemplateSize bytes; null when the build carries none.
+// With the header below it starts the saver that the page holds for a show.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_player_bytes(int bits) {
+    std::span<const std::uint8_t> player = scrpack::EmbeddedPlayer(Kind(bits));
+    return player.size() == payload::kTemplateSize ? player.data() : nullptr;
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t studio_template_size() { return payload::kTemplateSize; }
+EMSCRIPTEN_KEEPALIVE std::size_t studio_payload_header_size() { return payload::kHeaderSize; }
+
+// The payload header scrpack pack writes for this many frames.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_payload_header(std::int32_t frameCount,
+                                                               std::int32_t holdTicks,
+                                                               int hideCredit) {
+    payload::PayloadHeader header;
+    header.FrameCount = frameCount;
+    header.HoldTicks = holdTicks;
+    header.HideCredit = hideCredit ? 1 : 0;
+    payload::WriteHeader(header, Header);
+    return Header;
+}
+
+// Plays the saver the page holds (`fileSize` bytes, read through the canvas back end) in the
+// display window: the full-screen show on a screen of the client's size, or the Display
+// Properties preview of that client size on the screen.
+EMSCRIPTEN_KEEPALIVE void studio_show(double fileSize, int screenW, int screenH, int clientW,
+                                      int clientH, int preview, int moving, int stretch,
+                                      int reverse, int speed) {
     platform::wasm::CloseDisplayWindow();
-    Shown = Packed;
-    platform::wasm::SetRunningFile(Shown.data(), Shown.size());
+    platform::wasm::SetPageFile(static_cast<std::uint64_t>(fileSize));
     platform::wasm::SetScreen(screenW, screenH, clientW, clientH);
     platform::wasm::SetSetting("Moving", moving ? "1" : "0");
     platform::wasm::SetSetting("Stretch", stretch ? "1" : "0");
@@ -141,6 +167,17 @@ EMSCRIPTEN_KEEPALIVE void studio_show(int screenW, int screenH, int clientW, int
     platform::wasm::SetSetting("Speed", std::to_string(speed).c_str());
     RunMode = preview ? RunModeValue::Preview : RunModeValue::Saver;
     platform::wasm::ShowDisplayWindow();
+}
+
+// Where the layout put the frames of the show just started, so the page decodes each picture
+// at the size it is drawn: client width and height, frame width and height, the first
+// position, and whether the frame moves.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* studio_show_geometry() {
+    const DisplayGeometry& g = frmDisplay.Geometry;
+    const std::int32_t values[] = {g.ClientW, g.ClientH, g.FrameW, g.FrameH, g.PosX, g.PosY,
+                                   frmDisplay.Settings.Moving ? 1 : 0};
+    for (std::size_t i = 0; i < std::size(values); ++i) Geometry[i] = values[i];
+    return Geometry;
 }
 
 EMSCRIPTEN_KEEPALIVE void studio_stop() {

@@ -1,37 +1,45 @@
 // The script half of the canvas back end: the display canvas (frmDisplay's client area), the
-// hidden composition canvas P, the credit line's text, the timer that calls the core's tick,
-// and the pictures the browser decoded, found by the content key of their JPEG bytes.
+// composition buffer P, the credit line's text, the timer that calls the core's tick, the
+// saver the page holds (which the core's loader reads), and the pictures the browser decoded.
 'use strict';
 
 class CanvasBackEnd {
   constructor(display, events) {
     this.display = display;            // the <canvas> sized to the chosen client area
     this.context = display.getContext('2d');
-    this.buffer = document.createElement('canvas');
-    this.bufferContext = this.buffer.getContext('2d');
-    this.events = events;              // { tick(), message(text, title), caption(text), unloaded() }
-    this.pictures = new Map();         // content key -> { width, height, bitmap }
+    // { tick(), message(text, title), caption(text), unloaded(), missing(key, need) }
+    this.events = events;
+    this.file = null;                  // the saver the show reads: a PageSaver
+    // content key -> { width, height, pieces: [{ bitmap, drawW, drawH, left, top, width, height }] }
+    this.pictures = new Map();
     this.handles = new Map();          // picture number -> content key
     this.nextHandle = 1;
+    // Drawing that waits, in order, for a picture the page is still decoding. While any
+    // waits the timer's ticks are held, so the show only starts late, never differs.
+    this.waiting = [];
+    this.buffer = CanvasBackEnd.emptyBuffer();
     this.timer = null;
   }
 
-  // Pictures the show may ask for, decoded by the page before it starts (a decode inside the
-  // core is synchronous; the browser's is not) and still owned by the page. A picture the
-  // browser could not decode is absent.
-  offerPicture(key, width, height, bitmap) { this.pictures.set(key, { width, height, bitmap }); }
-  forgetPictures() {
-    this.pictures.clear();
-    this.handles.clear();
-  }
+  // P is kept as what was drawn on it since it was cleared, and drawn straight onto the
+  // window when it is copied there: the same pixels as a canvas of its own, without holding
+  // a buffer the size of two frames when frames are larger than the screen.
+  static emptyBuffer() { return { width: 0, height: 0, capacityW: 0, capacityH: 0, cleared: null, paints: [] }; }
 
-  decode(keyLow, keyHigh, size) {
-    const key = CanvasBackEnd.keyText(keyLow, keyHigh, size);
-    const picture = this.pictures.get(key);
-    if (!picture || !picture.bitmap) return null;
+  // The page's saver, which the core reads as the player's own file.
+  useFile(file) { this.file = file; }
+  readFile(offset, target) { return this.file !== null && this.file.read(offset, target); }
+
+  // The picture of the record at `offset`: the frame's own size, at once; its pixels come as
+  // pieces (addPiece) while the show starts. A frame the browser cannot decode has none.
+  decode(offset, size) {
+    const frame = this.file && this.file.frameAt(offset);
+    if (!frame || frame.bytes.length !== size || !frame.decodable) return null;
+    if (!this.pictures.has(frame.key))
+      this.pictures.set(frame.key, { width: frame.width, height: frame.height, pieces: [] });
     const id = this.nextHandle++;
-    this.handles.set(id, key);
-    return { id, width: picture.width, height: picture.height };
+    this.handles.set(id, frame.key);
+    return { id, width: frame.width, height: frame.height };
   }
   release(id) { this.handles.delete(id); }
 
@@ -39,35 +47,156 @@ class CanvasBackEnd {
     return high.toString(16).padStart(8, '0') + low.toString(16).padStart(8, '0') + ':' + size;
   }
 
-  paint(target, id, x, y, w, h) {
-    const picture = this.pictures.get(this.handles.get(id));
-    if (!picture || w <= 0 || h <= 0) return;
-    const ctx = target === 0 ? this.context : this.bufferContext;
-    ctx.imageSmoothingEnabled = true;
-    ctx.imageSmoothingQuality = 'high';
-    ctx.drawImage(picture.bitmap, x, y, w, h);
+  // A piece is part of a picture as drawn at drawW x drawH: the bitmap covers the rectangle
+  // (left, top, width, height) of it, in the same units.
+  addPiece(key, piece) {
+    const picture = this.pictures.get(key);
+    if (!picture) {
+      piece.bitmap.close();
+      return false;
+    }
+    picture.pieces.push(piece);
+    this.flush();
+    return true;
   }
-
-  // P only grows, as the player's does, so a tick allocates nothing once it is large enough.
-  setBufferSize(w, h) {
-    this.bufferWidth = w;
-    this.bufferHeight = h;
-    if (w > this.buffer.width || h > this.buffer.height) {
-      this.buffer.width = Math.max(w, this.buffer.width);
-      this.buffer.height = Math.max(h, this.buffer.height);
+  // The piece that covers `rect` ({ left, top, right, bottom }) of the picture drawn at that size.
+  pieceFor(key, drawW, drawH, rect) {
+    const picture = this.pictures.get(key);
+    if (!picture) return null;
+    const slack = 1e-6;
+    return picture.pieces.find((p) => p.drawW === drawW && p.drawH === drawH &&
+      p.left <= rect.left + slack && p.top <= rect.top + slack &&
+      p.left + p.width >= rect.right - slack && p.top + p.height >= rect.bottom - slack) || null;
+  }
+  // Keeps the pieces keep(key, piece) chooses and closes the others.
+  keepPieces(keep) {
+    for (const [key, picture] of this.pictures) {
+      picture.pieces = picture.pieces.filter((piece) => keep(key, piece) || (piece.bitmap.close(), false));
     }
   }
+  forgetPictures() {
+    this.keepPieces(() => false);
+    this.pictures.clear();
+    this.handles.clear();
+  }
+  bitmapCount() {
+    let n = 0;
+    for (const picture of this.pictures.values()) n += picture.pieces.length;
+    return n;
+  }
+  heldBytes() {
+    let bytes = 0;
+    for (const picture of this.pictures.values())
+      for (const piece of picture.pieces) bytes += piece.bitmap.width * piece.bitmap.height * 4;
+    return bytes;
+  }
+
+  // Runs a drawing step now, or after the ones already waiting. A step returns false, having
+  // drawn nothing, when a picture it needs is not decoded yet.
+  draw(step) {
+    if (this.waiting.length === 0 && step()) return;
+    this.waiting.push(step);
+  }
+  flush() {
+    while (this.waiting.length > 0 && this.waiting[0]()) this.waiting.shift();
+  }
+
+  // Draws pictures painted at (x + dx, y + dy, w, h) inside `clip`, over black first when
+  // `black` is a rectangle; false, drawing nothing, when a piece is missing (and asked for).
+  drawPictures(paints, dx, dy, clip, black) {
+    const found = [];
+    for (const p of paints) {
+      const x = p.x + dx, y = p.y + dy;
+      const left = Math.max(clip.left, x), right = Math.min(clip.right, x + p.w);
+      const top = Math.max(clip.top, y), bottom = Math.min(clip.bottom, y + p.h);
+      if (right <= left || bottom <= top) continue;
+      const seen = { left: left - x, top: top - y, right: right - x, bottom: bottom - y };
+      const piece = this.pieceFor(p.key, p.w, p.h, seen);
+      if (!piece) {
+        this.events.missing(p.key, { drawW: p.w, drawH: p.h, rect: seen });
+        return false;
+      }
+      found.push({ x, y, p, piece });
+    }
+    const ctx = this.context;
+    const clipped = clip.left > 0 || clip.top > 0 || clip.right < this.display.width || clip.bottom < this.display.height;
+    if (clipped) {
+      ctx.save();
+      ctx.beginPath();
+      ctx.rect(clip.left, clip.top, clip.right - clip.left, clip.bottom - clip.top);
+      ctx.clip();
+    }
+    if (black) {
+      ctx.fillStyle = '#000';
+      ctx.fillRect(black.left, black.top, black.right - black.left, black.bottom - black.top);
+    }
+    ctx.imageSmoothingEnabled = true;
+    ctx.imageSmoothingQuality = 'high';
+    for (const { x, y, p, piece } of found) {
+      const sx = p.w / piece.drawW, sy = p.h / piece.drawH;
+      ctx.drawImage(piece.bitmap, x + piece.left * sx, y + piece.top * sy, piece.width * sx, piece.height * sy);
+    }
+    if (clipped) ctx.restore();
+    return true;
+  }
+
+  windowRect() { return { left: 0, top: 0, right: this.display.width, bottom: this.display.height }; }
+
+  paint(target, id, x, y, w, h) {
+    const key = this.handles.get(id);
+    if (key === undefined || w <= 0 || h <= 0) return;
+    const p = { key, x, y, w, h };
+    if (target === 0) this.draw(() => this.drawPictures([p], 0, 0, this.windowRect(), null));
+    else this.draw(() => (this.buffer.paints.push(p), true));
+  }
+
+  // P only grows, as the player's does: a larger size loses what it held.
+  setBufferSize(w, h) {
+    this.draw(() => {
+      const b = this.buffer;
+      if (w > b.capacityW || h > b.capacityH) {
+        b.capacityW = Math.max(w, b.capacityW);
+        b.capacityH = Math.max(h, b.capacityH);
+        b.cleared = null;
+        b.paints = [];
+      }
+      b.width = w;
+      b.height = h;
+      return true;
+    });
+  }
   clearBuffer() {
-    this.bufferContext.fillStyle = '#000';
-    this.bufferContext.fillRect(0, 0, this.bufferWidth || 0, this.bufferHeight || 0);
+    this.draw(() => {
+      const b = this.buffer;
+      b.cleared = { width: b.width, height: b.height };
+      b.paints = [];
+      return true;
+    });
   }
   copyBuffer(x, y, w, h) {
     if (w <= 0 || h <= 0) return;
-    this.context.drawImage(this.buffer, 0, 0, w, h, x, y, w, h);
+    this.draw(() => {
+      const b = this.buffer, win = this.windowRect();
+      const clip = {
+        left: Math.max(win.left, x), top: Math.max(win.top, y),
+        right: Math.min(win.right, x + Math.min(w, b.capacityW)),
+        bottom: Math.min(win.bottom, y + Math.min(h, b.capacityH)),
+      };
+      if (clip.right <= clip.left || clip.bottom <= clip.top) return true;
+      const black = b.cleared &&
+        { left: x, top: y, right: x + Math.min(w, b.cleared.width), bottom: y + Math.min(h, b.cleared.height) };
+      return this.drawPictures(b.paints, x, y, clip, black);
+    });
   }
 
   // lblIcon: white bold text, right-aligned, broken at blanks within its box, clipped to it.
   drawLabel(left, top, width, height, clip, text) {
+    this.draw(() => {
+      this.drawLabelNow(left, top, width, height, clip, text);
+      return true;
+    });
+  }
+  drawLabelNow(left, top, width, height, clip, text) {
     const ctx = this.context;
     ctx.save();
     ctx.beginPath();
@@ -101,9 +230,10 @@ class CanvasBackEnd {
     this.context.fillRect(0, 0, this.display.width, this.display.height);
   }
 
+  // The tick waits while drawing waits: the player draws every tick before the next.
   setTimer(ms, enabled) {
     if (this.timer !== null) clearInterval(this.timer);
-    this.timer = enabled ? setInterval(() => this.events.tick(), ms) : null;
+    this.timer = enabled ? setInterval(() => { if (this.waiting.length === 0) this.events.tick(); }, ms) : null;
     this.interval = enabled ? ms : 0;
   }
   setPointer(hourglass, shown) {
@@ -112,5 +242,9 @@ class CanvasBackEnd {
   setCaption(text) { this.events.caption(text); }
   message(text, title) { this.events.message(text, title); }
   beep() {}  // a page stays silent: the message that follows says what happened
-  unloaded() { this.events.unloaded(); }
+  unloaded() {
+    this.waiting = [];
+    this.buffer = CanvasBackEnd.emptyBuffer();
+    this.events.unloaded();
+  }
 }

@@ -6,9 +6,13 @@
 #include <cstdint>
 
 extern "C" {
-// Finds the decoded picture of the JPEG bytes with this content key; 0 when the browser could
-// not decode them. Writes the picture's pixel size.
-int lw_decode(std::uint32_t keyLow, std::uint32_t keyHigh, std::uint32_t size, int* width,
+// Copies `count` bytes of the page's saver, from `offset` on, to `buffer`; 0 when it cannot.
+int lw_read_file(std::uint32_t offsetLow, std::uint32_t offsetHigh, std::uint8_t* buffer,
+                 std::uint32_t count);
+// The picture of the JPEG record at this offset of the page's saver; 0 when the browser cannot
+// decode it. Writes the picture's pixel size, the JPEG's own. The page may still be decoding
+// the pixels: drawing waits for them.
+int lw_decode(std::uint32_t offsetLow, std::uint32_t offsetHigh, std::uint32_t size, int* width,
               int* height);
 void lw_release(int picture);
 void lw_paint(int target, int picture, int x, int y, int width, int height);

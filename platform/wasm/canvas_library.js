@@ -1,9 +1,14 @@
 // The imports of the canvas back end (platform/wasm/canvas_imports.h). Each hands its call to
-// Module.canvasBackEnd, the page's object that owns the display canvas, P and the decoded pictures
-// (platform/wasm/canvas_back_end.js).
+// Module.canvasBackEnd, the page's object that owns the display canvas, P, the page's saver and
+// the decoded pictures (platform/wasm/canvas_back_end.js).
 mergeInto(LibraryManager.library, {
-  lw_decode: function (keyLow, keyHigh, size, widthPtr, heightPtr) {
-    var picture = Module.canvasBackEnd.decode(keyLow >>> 0, keyHigh >>> 0, size >>> 0);
+  lw_read_file: function (offsetLow, offsetHigh, buffer, count) {
+    var offset = (offsetHigh >>> 0) * 4294967296 + (offsetLow >>> 0);
+    return Module.canvasBackEnd.readFile(offset, HEAPU8.subarray(buffer >>> 0, (buffer >>> 0) + (count >>> 0))) ? 1 : 0;
+  },
+  lw_decode: function (offsetLow, offsetHigh, size, widthPtr, heightPtr) {
+    var offset = (offsetHigh >>> 0) * 4294967296 + (offsetLow >>> 0);
+    var picture = Module.canvasBackEnd.decode(offset, size >>> 0);
     if (!picture) return 0;
     HEAP32[widthPtr >> 2] = picture.width;
     HEAP32[heightPtr >> 2] = picture.height;

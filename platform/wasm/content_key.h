@@ -1,5 +1,5 @@
-// A 64-bit FNV-1a key of a JPEG's bytes: how the back end finds the picture that the page
-// decoded from the same bytes, since the loader hands over a copy, not the page's buffer.
+// A 64-bit FNV-1a key of a JPEG's bytes: how the page tells frames of the same bytes, which
+// share one picture in the preview.
 #pragma once
 
 #include <cstddef>

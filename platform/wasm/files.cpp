@@ -1,15 +1,15 @@
-// The player's own file, which in a page is the saver the page packed in memory. LoadFrames
-// reads it exactly as the player reads its file on disk.
-#include <cstring>
-
+// The player's own file, which in a page is the saver the page holds: its bytes stay in the
+// page's script, and each read copies just the bytes asked for into the module, so a saver of
+// any size never fills the module's memory. LoadFrames reads it exactly as the player reads
+// its file on disk.
 #include "platform/platform.h"
+#include "platform/wasm/canvas_imports.h"
 #include "platform/wasm/wasm_backend.h"
 
 namespace platform {
 
 struct File {
-    const std::uint8_t* bytes;
-    std::size_t size;
+    std::uint64_t size;
 };
 
 }  // namespace platform
@@ -21,9 +21,14 @@ constexpr char16_t kFolder[] = u"C:\\Studio";
 constexpr char16_t kBaseName[] = u"preview";
 constexpr char16_t kPath[] = u"C:\\Studio\\preview.scr";
 
-const std::uint8_t* RunningBytes;
-std::size_t RunningSize;
+bool Running;
+std::uint64_t RunningSize;
 platform::File OpenFile;
+
+// The last read: where its bytes went and where they came from in the file.
+const std::uint8_t* LastBuffer;
+std::size_t LastCount;
+std::uint64_t LastOffset;
 
 bool SamePath(const char16_t* a, const char16_t* b) {
     while (*a && *a == *b) ++a, ++b;
@@ -32,9 +37,17 @@ bool SamePath(const char16_t* a, const char16_t* b) {
 
 }  // namespace
 
-void platform::wasm::SetRunningFile(const std::uint8_t* bytes, std::size_t size) {
-    RunningBytes = bytes;
+void platform::wasm::SetPageFile(std::uint64_t size) {
+    Running = true;
     RunningSize = size;
+    LastBuffer = nullptr;
+}
+
+bool platform::wasm::WhereReadFrom(const std::uint8_t* data, std::size_t size,
+                                   std::uint64_t& offset) {
+    if (!data || data != LastBuffer || size != LastCount) return false;
+    offset = LastOffset;
+    return true;
 }
 
 namespace platform {
@@ -44,8 +57,8 @@ bool RunningFileLocation(PathText& folder, PathText& baseName) {
 }
 
 File* OpenFileForReading(const char16_t* path) {
-    if (!RunningBytes || !SamePath(path, kPath)) return nullptr;
-    OpenFile = {RunningBytes, RunningSize};
+    if (!Running || !SamePath(path, kPath)) return nullptr;
+    OpenFile = {RunningSize};
     return &OpenFile;
 }
 
@@ -57,7 +70,12 @@ bool FileLength(File* file, std::uint64_t& length) {
 
 bool ReadFileAt(File* file, std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
     if (!file || offset > file->size || count > file->size - offset) return false;
-    std::memcpy(buffer, file->bytes + offset, count);
+    if (lw_read_file(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(offset >> 32),
+                     buffer, static_cast<std::uint32_t>(count)) == 0)
+        return false;
+    LastBuffer = buffer;
+    LastCount = count;
+    LastOffset = offset;
     return true;
 }
 

@@ -1,10 +1,13 @@
-// Pictures: the page decodes every frame with the browser's own decoder before a show, so a
-// decode here only finds that picture by its bytes. Sizes in HIMETRIC are those of a picture
-// of that many pixels at the back end's 96 dots per inch.
+// Pictures: the page decodes the frames with the browser's own decoder, at the size the
+// show draws them, while the show starts; a decode here only names the picture of the record
+// whose bytes the loader has just read. Sizes in HIMETRIC are those of a picture of that many
+// pixels at the back end's 96 dots per inch.
+#include <limits>
+
 #include "platform/platform.h"
 #include "platform/wasm/canvas_imports.h"
-#include "platform/wasm/content_key.h"
 #include "platform/wasm/screen_metrics.h"
+#include "platform/wasm/wasm_backend.h"
 
 namespace platform {
 
@@ -28,15 +31,16 @@ std::int32_t PixelsToHimetric(int pixels) {
 namespace platform {
 
 Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
-    const std::uint64_t key = wasm::ContentKey(data, size);
+    std::uint64_t offset = 0;
+    if (!wasm::WhereReadFrom(data, size, offset)) return nullptr;
     int width = 0, height = 0;
-    int id = lw_decode(static_cast<std::uint32_t>(key), static_cast<std::uint32_t>(key >> 32),
+    int id = lw_decode(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(offset >> 32),
                        static_cast<std::uint32_t>(size), &width, &height);
     if (id == 0) return nullptr;
     return new Picture{id, width, height};
 }
 
-// The page has decoded every frame already: the queue finds each at once, in order.
+// The page names every frame's picture at once: the queue finds each in order.
 struct DecodeQueue {
     bool failed;
 };
@@ -61,9 +65,10 @@ bool FinishDecodes(DecodeQueue* queue) {
     return decoded;
 }
 
-// The browser holds the decoded pixels, outside the module's memory; a tab is given about
-// this much before it fails, so the loader's running count stops short of it.
-std::uint64_t MemoryLeftForPictures() { return 2ull << 30; }
+// The browser holds the pictures outside the module's memory, at the size the preview draws
+// them, not the full size the loader counts; the page weighs that memory itself before the
+// show and says so when the preview cannot hold it. The loader's count is left to the player.
+std::uint64_t MemoryLeftForPictures() { return std::numeric_limits<std::uint64_t>::max(); }
 
 void ReleasePicture(Picture* picture) {
     if (!picture) return;

@@ -7,9 +7,13 @@
 
 namespace platform::wasm {
 
-// The saver that LoadFrames reads as the player's own file. The bytes stay the caller's and
-// must outlive the show.
-void SetRunningFile(const std::uint8_t* bytes, std::size_t size);
+// The saver that LoadFrames reads as the player's own file: `size` bytes that stay in the
+// page's script, read through lw_read_file.
+void SetPageFile(std::uint64_t size);
+
+// Where in that file the bytes at `data` were read from, when they are the bytes of the last
+// read: the loader decodes each record straight after reading it, so the page knows the frame.
+bool WhereReadFrom(const std::uint8_t* data, std::size_t size, std::uint64_t& offset);
 
 // The screen the show runs on and the display window's client area (equal for a full-screen
 // show, the host's client area for the Display Properties preview).

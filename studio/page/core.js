@@ -51,12 +51,38 @@ class StudioCore {
     return this.m.HEAPU8.slice(pointer, pointer + this.m._studio_packed_size());
   }
 
-  // Plays the last packed saver in the display window.
-  show(screen, settings) {
-    this.m._studio_show(screen.screenW, screen.screenH, screen.clientW, screen.clientH,
+  // The player of that kind as the page's own bytes (made once), or null when the build has none.
+  player(bits) {
+    this.players = this.players || {};
+    if (!(bits in this.players)) {
+      const pointer = this.m._studio_player_bytes(bits);
+      this.players[bits] = pointer ? this.m.HEAPU8.slice(pointer, pointer + this.m._studio_template_size()) : null;
+    }
+    return this.players[bits];
+  }
+
+  // The payload header scrpack pack writes for these frames, as a new Uint8Array.
+  payloadHeader(frameCount, holdTicks, hideCredit) {
+    const pointer = this.m._studio_payload_header(frameCount, holdTicks, hideCredit ? 1 : 0);
+    return this.m.HEAPU8.slice(pointer, pointer + this.m._studio_payload_header_size());
+  }
+
+  // Plays a saver the page holds (a PageSaver, which the canvas back end reads for the
+  // module) in the display window.
+  show(saver, screen, settings) {
+    this.m._studio_show(saver.length, screen.screenW, screen.screenH, screen.clientW, screen.clientH,
       screen.preview ? 1 : 0, settings.moving ? 1 : 0, settings.stretch ? 1 : 0,
       settings.reverse ? 1 : 0, settings.speed);
   }
+
+  // Where the layout of the show just started put the frames: { clientW, clientH, frameW,
+  // frameH, posX, posY, moving }.
+  geometry() {
+    const at = this.m._studio_show_geometry() >> 2;
+    const [clientW, clientH, frameW, frameH, posX, posY, moving] = this.m.HEAP32.slice(at, at + 7);
+    return { clientW, clientH, frameW, frameH, posX, posY, moving: moving !== 0 };
+  }
+
   stop() { this.m._studio_stop(); }
   tick() { this.m._lw_timer_tick(); }
 }

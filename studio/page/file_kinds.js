@@ -40,7 +40,7 @@ const FileKinds = (() => {
   ];
 
   const advice = {
-    picture: 'only JPEG pictures can be frames; save it as JPEG first',
+    picture: 'this browser cannot decode it to make a frame; save it as JPEG first',
     video: 'take its frames out as JPEG pictures first',
     program: 'to look inside a saver, use "Open a saver"',
   };

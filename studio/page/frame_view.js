@@ -39,6 +39,7 @@ class FrameView {
     const item = document.createElement('li');
     item.draggable = true;
     item.dataset.id = f.id;
+    item.dataset.key = f.key;  // its picture: a frame whose bytes change gets a new item
     const thumb = document.createElement('canvas');
     thumb.width = kThumbWidth;
     thumb.height = kThumbHeight;
@@ -55,6 +56,12 @@ class FrameView {
     const size = document.createElement('div');
     size.textContent = f.width + ' x ' + f.height + ', ' + f.coding;
     item.append(thumb, index, name, size);
+    if (f.origin) {
+      const origin = document.createElement('div');
+      origin.className = 'origin';
+      origin.textContent = f.origin;
+      item.appendChild(origin);
+    }
     if (!f.decodable) {
       const warn = document.createElement('div');
       warn.className = 'warning';
@@ -80,7 +87,8 @@ class FrameView {
     item.querySelector('.index').textContent = String(i + 1);
     const n = i + 1;
     item.setAttribute('aria-label', 'Frame ' + n + ' of ' + this.frames.frames.length + ': ' + f.name +
-      ', ' + f.width + ' x ' + f.height + (f.decodable ? '' : ', this browser cannot show it'));
+      ', ' + f.width + ' x ' + f.height + (f.origin ? ', ' + f.origin : '') +
+      (f.decodable ? '' : ', this browser cannot show it'));
     const [earlier, later, remove] = item.querySelectorAll('button');
     const names = ['Move frame ' + n + ' earlier', 'Move frame ' + n + ' later', 'Remove frame ' + n];
     for (const [b, name] of [[earlier, names[0]], [later, names[1]], [remove, names[2]]]) {
@@ -96,6 +104,10 @@ class FrameView {
     const frames = this.frames.frames;
     frames.forEach((f, i) => {
       let item = this.items.get(f.id);
+      if (item && item.dataset.key !== f.key) {
+        item.remove();  // the frame was made anew in its place (fitted to a screen)
+        item = null;
+      }
       if (!item) this.items.set(f.id, item = this.itemFor(f));
       present.add(f.id);
       this.label(item, f, i);

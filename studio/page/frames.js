@@ -49,16 +49,23 @@ class FrameList {
       id: this.nextId++, name, bytes, key: this.core.contentKey(bytes), origin,
       width: facts.width, height: facts.height, coding: facts.coding, thumb: null, decodable: true,
     };
-    const scale = Math.min(kThumbWidth / facts.width, kThumbHeight / facts.height, 1);
-    frame.thumbWidth = Math.max(1, Math.round(facts.width * scale));
-    frame.thumbHeight = Math.max(1, Math.round(facts.height * scale));
+    await this.makeThumb(frame);
+    return { frame };
+  }
+
+  // The frame's thumbnail, of its pixels as stored: the player ignores a JPEG's EXIF
+  // orientation, which the browser's decoder always applies.
+  async makeThumb(frame) {
+    const scale = Math.min(kThumbWidth / frame.width, kThumbHeight / frame.height, 1);
+    frame.thumbWidth = Math.max(1, Math.round(frame.width * scale));
+    frame.thumbHeight = Math.max(1, Math.round(frame.height * scale));
     try {
-      frame.thumb = await createImageBitmap(new Blob([bytes], { type: 'image/jpeg' }), {
+      frame.thumb = await createImageBitmap(new Blob([ExifOrientation.asStored(frame.bytes)], { type: 'image/jpeg' }), {
         resizeWidth: frame.thumbWidth, resizeHeight: frame.thumbHeight, resizeQuality: 'medium' });
+      frame.decodable = true;
     } catch (e) {
       frame.decodable = false;  // scrpack takes it; this browser's decoder does not
     }
-    return { frame };
   }
 
   // The frame already in the list with the same bytes, if any.
@@ -68,7 +75,8 @@ class FrameList {
   }
 
   // Adds files (File objects, or { name, bytes, frame?, origin? } with the bytes at hand;
-  // `frame` true takes them as frames with no converter) in order, one at a time, so the page
+  // `frame` true takes them as frames with no converter; or { name, frames, note? } for frames made
+  // already from one file) in order, one at a time, so the page
   // keeps answering; reports progress as (done, total) files. What became of them is kept in
   // lastBatch.
   async add(items, progress) {
@@ -87,12 +95,17 @@ class FrameList {
             made = { reason: 'the file is too large for a frame here (' + item.size + ' bytes)' };
           } else if (item instanceof Blob) {
             made = await this.expand(item.name, new Uint8Array(await item.arrayBuffer()));
+          } else if (item.frames) {
+            made = { frames: item.frames, note: item.note };  // made already from one file, as a clip's are
           } else {
             made = item.frame ? { frames: [{ name: item.name, bytes: item.bytes, origin: item.origin || null }] } :
               await this.expand(item.name, item.bytes);
           }
           if (made.note) batch.notes.push(made.note);
           if (made.reason) refuse(item.name, made.reason);
+          // Frames of one file may be alike by design (an animation holding still); only a
+          // frame the same as one from elsewhere is worth a note.
+          const siblings = new Set();
           for (const one of made.frames || []) {
             const result = await this.admit(one.name, one.bytes, one.origin);
             if (!result.frame) {
@@ -100,7 +113,8 @@ class FrameList {
               continue;
             }
             const same = this.sameAs(result.frame);
-            if (same) batch.duplicates.push({ name: one.name, of: same });
+            if (same && !siblings.has(same)) batch.duplicates.push({ name: one.name, of: same });
+            siblings.add(result.frame);
             this.frames.push(result.frame);
             batch.added++;
           }

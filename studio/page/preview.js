@@ -1,5 +1,6 @@
-// The live preview: packs the frames as a saver, decodes their pictures with the browser and
-// runs the core's display window on the canvas with the four user settings.
+// The live preview: runs the core's display window on the canvas with the four user settings,
+// on a saver the page holds (PageSaver), while the browser decodes the pictures at the size the
+// show draws them (PreviewPictures). Stop gives the pictures back.
 'use strict';
 
 const kScreens = {
@@ -8,21 +9,29 @@ const kScreens = {
   // The Display Properties preview: a 152 x 112 host on a 1024 x 768 screen.
   'preview': { screenW: 1024, screenH: 768, clientW: 152, clientH: 112, preview: true },
 };
-// Decoded pictures kept for the preview, in pixels; past it, pictures are decoded smaller.
-const kPicturePixelBudget = 96 * 1024 * 1024;
 
 class Preview {
-  constructor(core, canvas, status, messageBox) {
+  constructor(core, canvas, status, messageBox, noteBox) {
     this.core = core;
     this.canvas = canvas;
     this.status = status;
     this.messageBox = messageBox;
+    this.noteBox = noteBox;     // what the player does with frames larger than the screen
     this.caption = '';
-    this.playing = false;
+    this.playing = false;       // the show runs with all its first pictures decoded
+    this.starting = false;      // the show runs while its first pictures are decoded
+    this.loaded = false;        // the core's display window is loaded
+    this.halting = false;       // the page is ending the show itself
+    this.ready = 0;             // pictures decoded of `wanted` while starting
+    this.wanted = 0;
     this.generation = 0;        // each play or stop makes earlier unfinished plays stale
-    this.decoded = new Map();   // content key -> { bitmap, client } for the preview
+    this.pictureBudget = kPreviewPictureBytes;
+    this.pictures = null;       // PreviewPictures, once the back end exists
     this.backEnd = null;        // set once the module exists
+    this.changed = () => {};    // told when the show starts or ends
   }
+
+  get active() { return this.playing || this.starting; }
 
   events() {
     return {
@@ -32,11 +41,19 @@ class Preview {
         this.messageBox.hidden = false;
         this.messageBox.textContent = title + ': ' + text;
       },
-      unloaded: () => { this.playing = false; this.showStatus(); },
+      unloaded: () => {
+        this.loaded = this.playing = this.starting = false;
+        if (!this.halting) this.showStatus();
+      },
+      missing: (key, need) => { if (this.pictures) this.pictures.want(key, need); },
     };
   }
 
   showStatus() {
+    if (this.starting) {
+      this.status.textContent = 'Starting… ' + this.ready + ' of ' + this.wanted + ' pictures ready.';
+      return;
+    }
     if (!this.playing) {
       this.status.textContent = 'Not playing.';
       return;
@@ -44,39 +61,6 @@ class Preview {
     const interval = this.backEnd.interval;
     this.status.textContent = 'Playing in the window "' + this.caption + '", ' +
       this.canvas.width + ' x ' + this.canvas.height + ' pixels, timer every ' + interval + ' ms.';
-  }
-
-  // Each frame's picture, decoded once per key and size class; frames the browser cannot
-  // decode stay absent, and the core's loader then takes its error exit, as the player would.
-  async decodePictures(frames, screen) {
-    const pixels = frames.reduce((sum, f) => sum + f.width * f.height, 0);
-    const shrink = pixels > kPicturePixelBudget;
-    const client = shrink ? screen.clientW + 'x' + screen.clientH : 'full';
-    this.backEnd.forgetPictures();
-    const wanted = new Map();
-    for (const f of frames) {
-      if (!f.decodable || wanted.has(f.key)) continue;
-      let entry = this.decoded.get(f.key);
-      if (!entry || entry.client !== client) {
-        const options = {};
-        if (shrink && (f.width > screen.clientW || f.height > screen.clientH)) {
-          const scale = Math.min(screen.clientW / f.width, screen.clientH / f.height);
-          options.resizeWidth = Math.max(1, Math.round(f.width * scale));
-          options.resizeHeight = Math.max(1, Math.round(f.height * scale));
-          options.resizeQuality = 'high';
-        }
-        try {
-          entry = { client, bitmap: await createImageBitmap(new Blob([f.bytes], { type: 'image/jpeg' }), options) };
-        } catch (e) {
-          continue;
-        }
-      }
-      wanted.set(f.key, entry);
-      // The size the picture has for the core is the JPEG's own, as the player's decoder gives.
-      this.backEnd.offerPicture(f.key, f.width, f.height, entry.bitmap);
-    }
-    for (const [key, entry] of this.decoded) if (!wanted.has(key)) entry.bitmap.close();
-    this.decoded = wanted;
   }
 
   // The canvas takes the chosen screen's size (and so its proportions on the page) at once.
@@ -88,24 +72,98 @@ class Preview {
     return screen;
   }
 
+  // Starts the show at once; its pictures come while it plays. Resolves once it plays with
+  // every picture it needs at first, or has ended.
   async play(frames, options, settings, screenName) {
-    this.stop();
-    const generation = ++this.generation;
+    const generation = this.halt();
     this.messageBox.hidden = true;
+    this.showNote('');
     const screen = this.useScreen(screenName);
-    if (frames.length === 0) return;
-    await this.decodePictures(frames, screen);
-    if (generation !== this.generation) return;  // a later play or stop came meanwhile
-    this.core.pack(frames.map((f) => f.bytes), 64, options.holdTicks, options.hideCredit);
-    this.playing = true;
-    this.core.show(screen, settings);
+    if (frames.length === 0) {
+      this.release();
+      this.showStatus();
+      this.changed();
+      return;
+    }
+    const saver = new PageSaver(this.core, frames, options.holdTicks, options.hideCredit);
+    this.backEnd.useFile(saver);
+    this.loaded = true;
+    this.core.show(saver, screen, settings);
+    if (!this.loaded) {  // the loader took its error exit, and its message is shown
+      this.release();
+      this.changed();
+      return;
+    }
+    const geometry = this.core.geometry();
+    // Pictures of an earlier show of the same frames at the same size are kept for this one.
+    const keys = new Set(frames.map((f) => f.key));
+    this.backEnd.keepPieces((key, piece) => keys.has(key) &&
+      piece.drawW === geometry.frameW && piece.drawH === geometry.frameH);
+    this.pictures = this.pictures || new PreviewPictures(this.backEnd);
+    this.pictures.budget = this.pictureBudget;
+    const plan = this.pictures.plan(frames, geometry);
+    if (plan.bytes > this.pictureBudget) {
+      this.fail(PreviewMessages.tooMuchMemory(plan.bytes, this.pictureBudget, plan.frames));
+      return;
+    }
+    this.showNote(PreviewMessages.largerThanScreen(geometry, settings));
+    this.starting = true;
+    this.ready = 0;
+    this.wanted = plan.jobs.length;
     this.showStatus();
+    this.changed();
+    const progress = (ready) => {
+      this.ready = ready;
+      if (this.starting) this.showStatus();
+    };
+    const failed = (what) => this.fail(PreviewMessages.failure(what, this.pictureBudget, frames));
+    const ready = await this.pictures.start(plan, frames, generation, progress, failed);
+    if (!ready || generation !== this.generation || !this.loaded) return;
+    this.starting = false;
+    this.playing = true;
+    this.showStatus();
+    this.changed();
   }
 
-  stop() {
+  // Ends the show (its pictures stay for a show that follows at once); the new generation.
+  halt() {
     ++this.generation;
-    if (this.playing) this.core.stop();
-    this.playing = false;
+    if (this.pictures) this.pictures.cancel();
+    this.halting = true;  // whoever halts says what follows
+    if (this.loaded) this.core.stop();
+    this.halting = false;
+    this.loaded = this.playing = this.starting = false;
+    return this.generation;
+  }
+
+  // Gives the pictures and the saver back.
+  release() {
+    this.backEnd.forgetPictures();
+    this.backEnd.useFile(null);
+  }
+
+  // The preview cannot go on: says why where its messages go.
+  fail(text) {
+    this.halt();
+    this.release();
+    this.messageBox.hidden = false;
+    this.messageBox.textContent = text;
+    this.showStatus();
+    this.changed();
+  }
+
+  showNote(text) {
+    if (!this.noteBox) return;
+    this.noteBox.textContent = text;
+    this.noteBox.hidden = !text;
+  }
+
+  get note() { return this.noteBox && !this.noteBox.hidden ? this.noteBox.textContent : ''; }
+
+  stop() {
+    this.halt();
+    this.release();
+    this.showNote('');
     this.showStatus();
   }
 }

@@ -72,14 +72,17 @@ class Studio {
     this.core = new StudioCore(module);
     this.list = new FrameList(this.core, () => this.framesChanged());
     this.view = new FrameView($('frame-list'), this.list, $('add-frames'));
-    this.preview = new Preview(this.core, $('display'), $('show-status'), $('show-message'));
+    this.preview = new Preview(this.core, $('display'), $('show-status'), $('show-message'), $('show-note'));
     this.preview.backEnd = backEndFor(this.preview.events());
+    this.preview.changed = () => this.showPlaying();
     this.opened = null;        // { name, bytes, description }
     this.revision = 0;         // counts changes to the work
     this.savedRevision = 0;    // the revision last downloaded
     $('max-frames').textContent = this.core.maxFrames;
     $('max-megabytes').textContent = kPageFrameBytes >> 20;
+    this.pictures = new PictureControls(this);
     this.wire();
+    installMotionFrames(this);
     this.framesChanged();
   }
 
@@ -150,7 +153,7 @@ class Studio {
       $(id).addEventListener('change', () => this.replayIfPlaying());
     for (const id of ['hold-ticks', 'hide-credit'])
       $(id).addEventListener('change', () => { this.revision++; });
-    $('screen').addEventListener('change', () => { if (!this.preview.playing) this.preview.useScreen($('screen').value); });
+    $('screen').addEventListener('change', () => { if (!this.preview.active) this.preview.useScreen($('screen').value); });
     $('download').addEventListener('click', () => this.downloadSaver());
     $('open-saver').addEventListener('click', () => $('saver-input').click());
     $('saver-input').addEventListener('change', (e) => {
@@ -191,11 +194,22 @@ class Studio {
   reportBatch() {
     const batch = this.list.lastBatch;
     if (!batch) return;
-    const words = ['Added ' + plural(batch.added, 'frame', 'frames') + '.'];
+    // A clip makes its frames later: its note says what to do, not "Added 0 frames".
+    const words = batch.added || !batch.notes.length ? ['Added ' + plural(batch.added, 'frame', 'frames') + '.'] : [];
     if (batch.refused) words.push(batch.refused + ' of ' + plural(batch.files, 'file was', 'files were') + ' not added: ' +
       this.list.refused.slice(-batch.refused).map((r) => r.name + ', ' + r.reason).join('; ') + '.');
     if (batch.duplicates.length) words.push($('added-notes').textContent);
+    this.showConversionNotes(batch.notes);
+    words.push(...batch.notes);
     announce(words.join(' '));
+  }
+
+  // What converters said of the files just added ("made 30 frames…"), one line each.
+  showConversionNotes(notes) {
+    const ul = $('conversion-notes');
+    ul.textContent = '';
+    for (const note of notes) ul.appendChild(document.createElement('li')).textContent = note;
+    ul.hidden = notes.length === 0;
   }
 
   framesChanged() {
@@ -223,6 +237,7 @@ class Studio {
       ' MB more of pictures only; the page holds at most ' + (maxBytes >> 20) + ' MB.');
     $('limit-warning').textContent = warnings.join(' ');
     $('limit-warning').hidden = warnings.length === 0;
+    this.pictures.show();
   }
 
   showRefusals() {
@@ -255,7 +270,7 @@ class Studio {
   }
 
   showPlaying() {
-    $('stop').setAttribute('aria-disabled', String(!this.preview.playing));
+    $('stop').setAttribute('aria-disabled', String(!this.preview.active));
   }
 
   async play() {
@@ -270,14 +285,16 @@ class Studio {
       notice('The preview could not start: ' + (e && e.message ? e.message : e));
     }
     this.showPlaying();
-    if (this.preview.playing) announce('Playing ' + plural(this.list.frames.length, 'frame', 'frames') + '.');
+    if (this.preview.playing)
+      announce(['Playing ' + plural(this.list.frames.length, 'frame', 'frames') + '.', this.preview.note].filter(Boolean).join(' '));
   }
 
   replayIfPlaying() {
-    if (this.preview.playing && !this.list.busy) this.play();
+    if (this.preview.active && !this.list.busy) this.play();
   }
 
-  downloadSaver() {
+  // `confirmed`: the author said to go on although the chosen player cannot hold the frames.
+  downloadSaver(confirmed = false) {
     const options = this.options();
     if (options.holdTicks === null) {
       notice('The rest must be a whole number of ticks from 0 to 32767.');
@@ -287,6 +304,7 @@ class Studio {
       notice('Add at least one frame first.');
       return;
     }
+    if (!confirmed && this.pictures.askBeforeDownload()) return;
     try {
       const bits = Number($('player-bits').value);
       const saver = this.core.pack(this.list.frames.map((f) => f.bytes), bits, options.holdTicks, options.hideCredit);

@@ -39,23 +39,22 @@ function strangeFiles() {
     fs.writeFileSync(file(name), bytes);
     made.push([name, reason]);
   };
-  const make = (name, args, reason) => {
-    convert(...args, file(name));
-    made.push([name, reason]);
-  };
   write('empty.jpg', Buffer.alloc(0), /^an empty file\b/);
   write('notes.jpg', 'a shopping list\n', /^a text file\b/);
-  make('picture.png', ['-size', '40x30', 'xc:red'], /^a PNG picture, not a JPEG\b/);
-  make('animation.gif', ['-size', '40x30', 'xc:red', 'xc:blue', '-loop', '0'], /^a GIF picture, not a JPEG\b/);
-  make('picture.bmp', ['-size', '40x30', 'xc:red'], /^a BMP picture, not a JPEG\b/);
-  // The first bytes of the containers are what tells them; the rest is filler.
+  // The first bytes of the containers are what tells them; the rest is filler, which no
+  // browser decodes (pictures it decodes become frames).
+  write('picture.png', Buffer.concat([Buffer.from('89504e470d0a1a0a', 'hex'), Buffer.alloc(200)]), /^a PNG picture, not a JPEG\b/);
+  write('picture.bmp', Buffer.concat([Buffer.from('BM', 'latin1'), Buffer.alloc(200)]), /^a BMP picture, not a JPEG\b/);
   const box = (brand) => Buffer.concat([Buffer.from([0, 0, 0, 24]), Buffer.from('ftyp' + brand + '\0\0\0\0' + brand + 'mp41'), Buffer.alloc(200)]);
   write('picture.webp', Buffer.concat([Buffer.from('RIFF\x40\0\0\0WEBPVP8 ', 'latin1'), Buffer.alloc(200)]), /^a WebP picture, not a JPEG\b/);
-  write('clip.mp4', box('isom'), /^a video \(MP4\), not a JPEG\b/);
-  write('clip.mov', box('qt  '), /^a video \(QuickTime\), not a JPEG\b/);
-  write('clip.webm', Buffer.concat([Buffer.from([0x1A, 0x45, 0xDF, 0xA3]), Buffer.alloc(200)]), /^a video \(WebM or Matroska\), not a JPEG\b/);
+  write('clip.mp4', box('isom'), /^a video \(MP4\) this browser cannot play: convert it to WebM \(VP9\) or MP4 \(H\.264\)/);
+  write('clip.mov', box('qt  '), /^a video \(QuickTime\) this browser cannot play\b/);
+  write('clip.webm', Buffer.concat([Buffer.from([0x1A, 0x45, 0xDF, 0xA3]), Buffer.alloc(200)]), /^a video \(WebM or Matroska\) this browser cannot play\b/);
   write('photo.avif', box('avif'), /^an AVIF picture, not a JPEG\b/);
-  make('cmyk.jpg', ['-size', '40x30', 'xc:red', '-colorspace', 'CMYK'],
+  // A CMYK JPEG with its image data taken out: one the browser cannot make a frame of either.
+  convert('-size', '40x30', 'xc:red', '-colorspace', 'CMYK', file('cmyk.jpg'));
+  const cmyk = fs.readFileSync(file('cmyk.jpg'));
+  write('cmyk.jpg', Buffer.concat([cmyk.subarray(0, cmyk.indexOf(Buffer.from([0xFF, 0xDA]))), Buffer.from([0xFF, 0xD9])]),
     /^a JPEG the player cannot show: it has 4 colour components; only greyscale \(1\) and colour \(3\) play$/);
   const whole = fs.readFileSync(frames[0]);
   write('cut.jpg', whole.subarray(0, whole.length >> 1), /^a JPEG the player cannot show: it is cut short/);

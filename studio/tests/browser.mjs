@@ -84,6 +84,8 @@ async function closeBrowser(browser, profile) {
 
 // Chooses files in the file chooser that `opener` opens, as a user picking them does.
 async function choose(page, opener, files) {
+  // In the middle of the window, clear of the banner that stays at its top.
+  await page.$eval(opener, (e) => e.scrollIntoView({ block: 'center' }));
   const [chooser] = await Promise.all([page.waitForFileChooser(), page.click(opener)]);
   await chooser.accept(files);
 }

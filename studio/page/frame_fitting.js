@@ -1,0 +1,67 @@
+// Frames scaled down to fit a screen, proportions kept, and encoded anew: each stays in its
+// place with its name, its bytes, size and thumbnail replaced. The pixels scaled are the
+// frame's as stored, the ones the player draws.
+'use strict';
+
+const FrameFitting = {
+  // "1920x1080" -> { width, height }; null for "as they are".
+  screen(value) {
+    const match = /^(\d+)x(\d+)$/.exec(value);
+    return match ? { width: Number(match[1]), height: Number(match[2]) } : null;
+  },
+
+  larger(frames, screen) {
+    return screen ? frames.filter((f) => f.width > screen.width || f.height > screen.height) : [];
+  },
+
+  // The size each frame would have fitted: { width, height }.
+  fitted(frame, screen) {
+    return JpegEncoding.fit(frame.width, frame.height, screen.width, screen.height);
+  },
+
+  // Memory the frames would need once fitted.
+  memoryAfter(frames, screen) {
+    return frames.reduce((sum, f) => {
+      const { width, height } = screen ? this.fitted(f, screen) : f;
+      return sum + width * height * 4;
+    }, 0);
+  },
+
+  // Fits every frame of the list larger than the screen; reports (done, total). Gives back
+  // the changes by size: [{ from: [w, h], to: [w, h], count }], and the frames it could not
+  // fit: [{ name, reason }].
+  async fit(list, screen, quality, progress) {
+    const frames = this.larger(list.frames, screen);
+    const changes = new Map(), failed = [];
+    for (let i = 0; i < frames.length; i++) {
+      const frame = frames[i];
+      const { width, height } = this.fitted(frame, screen);
+      try {
+        const bitmap = await createImageBitmap(new Blob([ExifOrientation.asStored(frame.bytes)], { type: 'image/jpeg' }),
+          { resizeWidth: width, resizeHeight: height, resizeQuality: 'high' });
+        let bytes;
+        try {
+          bytes = await JpegEncoding.encode(bitmap, width, height, quality);
+        } finally {
+          bitmap.close();
+        }
+        const facts = list.core.inspectJpeg(bytes);
+        if (facts.problem) throw new Error(facts.problem);
+        const size = frame.width + ' x ' + frame.height + ' -> ' + facts.width + ' x ' + facts.height;
+        const change = changes.get(size) || { from: [frame.width, frame.height], to: [facts.width, facts.height], count: 0 };
+        change.count++;
+        changes.set(size, change);
+        if (frame.thumb) frame.thumb.close();
+        Object.assign(frame, {
+          bytes, key: list.core.contentKey(bytes), width: facts.width, height: facts.height, coding: facts.coding,
+          thumb: null, origin: (frame.origin ? frame.origin + ', ' : '') + 'fitted to ' + screen.width + ' x ' + screen.height,
+        });
+        await list.makeThumb(frame);
+      } catch (e) {
+        failed.push({ name: frame.name, reason: e && e.message ? e.message : String(e) });
+      }
+      progress(i + 1, frames.length);
+    }
+    return { changes: [...changes.values()], failed };
+  },
+};

@@ -1,0 +1,20 @@
+// Animations and video clips join the frame list's converters; the frames they make are
+// encoded at the page's JPEG quality where it has a setting for it.
+'use strict';
+
+function installMotionFrames(studio) {
+  const quality = () => {
+    const input = document.querySelector('input[id*="quality"]');
+    const value = input ? Number(input.value) : NaN;
+    return Number.isInteger(value) && value >= 1 && value <= 100 ? value : JpegEncoding.kDefaultQuality;
+  };
+  const list = studio.list;
+  list.converters.push(AnimationFrames.converter(() => ({
+    keepTiming: !$('animation-each-frame').checked,
+    quality: quality(),
+    room: studio.core.maxFrames - list.frames.length,
+    maxFrames: studio.core.maxFrames,
+  })));
+  studio.clipPanel = new ClipPanel(studio, quality);
+  list.converters.push(studio.clipPanel.converter());
+}

@@ -1,0 +1,39 @@
+// The player's clock against the time of animations and clips: it shows every frame for one
+// timer tick, 5000 / Speed ms, so a frame's own duration is lost unless frames are repeated or
+// dropped to match the tick at the speed most users keep, the default.
+'use strict';
+
+const MotionTiming = {
+  kDefaultSpeed: 75,  // the player's default Speed (common/saver_settings.h)
+
+  tickMs(speed = MotionTiming.kDefaultSpeed) { return 5000 / speed; },
+
+  // Frames a second at the default speed, 1000 / tick: 15.
+  defaultRate() { return MotionTiming.kDefaultSpeed / 5; },
+
+  // How many ticks of the default speed start from `startUs` to before `endUs` (microseconds,
+  // whole numbers): how many frames show a frame of an animation that is on screen for that
+  // time, ticks 0, 1, 2, … starting at k x 5000000 / 75 us. The sums stay in whole numbers, so
+  // a tick that falls on the start of a frame shows that frame.
+  ticksIn(startUs, endUs) {
+    const first = (us) => Math.ceil(us * MotionTiming.kDefaultSpeed / 5000000);
+    return first(endUs) - first(startUs);
+  },
+
+  // The times, in seconds, of a clip's frames from `start` to before `end` at `rate` frames a
+  // second. A time a rounding error short of `end` is not one more frame.
+  clipTimes(start, end, rate) {
+    const count = Math.max(0, Math.ceil((end - start) * rate - 1e-6));
+    return Array.from({ length: count }, (_, k) => start + k / rate);
+  },
+
+  // "2.0 s", "0.67 s", "12.5 s".
+  seconds(ms) {
+    const s = ms / 1000;
+    return (s < 10 ? s.toLocaleString('en', { minimumSignificantDigits: 2, maximumSignificantDigits: 2 }) :
+      s.toLocaleString('en', { minimumFractionDigits: 1, maximumFractionDigits: 1 })) + ' s';
+  },
+
+  // How long `count` frames play at the default speed.
+  playingTime(count) { return MotionTiming.seconds(count * MotionTiming.tickMs()); },
+};

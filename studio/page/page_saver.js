@@ -1,0 +1,57 @@
+// The saver a preview plays, held by the page: the player, the payload header and each
+// frame's own JPEG bytes, laid out as scrpack pack lays them out but never joined into one
+// copy. The core's loader reads it a record at a time through the canvas back end, so the
+// frames never fill the WebAssembly module's memory.
+'use strict';
+
+class PageSaver {
+  constructor(core, frames, holdTicks, hideCredit) {
+    const player = core.player(64);
+    if (!player) throw new Error('this page was built without the 64-bit player');
+    this.parts = [];            // { start, bytes }, in file order
+    this.records = new Map();   // file offset of a record's JPEG -> its frame
+    let at = 0;
+    const put = (bytes) => {
+      this.parts.push({ start: at, bytes });
+      at += bytes.length;
+    };
+    put(player);
+    put(core.payloadHeader(frames.length, holdTicks, hideCredit));
+    for (const frame of frames) {
+      const field = new Uint8Array(4);
+      new DataView(field.buffer).setInt32(0, frame.bytes.length, true);
+      put(field);
+      this.records.set(at, frame);
+      put(frame.bytes);
+    }
+    this.length = at;
+  }
+
+  // Copies target.length bytes from `offset` on into `target`; false past the end.
+  read(offset, target) {
+    if (!Number.isInteger(offset) || offset < 0 || offset + target.length > this.length) return false;
+    let done = 0;
+    for (let i = this.partAt(offset); done < target.length; i++) {
+      const part = this.parts[i];
+      const from = offset + done - part.start;
+      const count = Math.min(part.bytes.length - from, target.length - done);
+      target.set(part.bytes.subarray(from, from + count), done);
+      done += count;
+    }
+    return true;
+  }
+
+  // The frame whose JPEG record starts at `offset`, or null.
+  frameAt(offset) { return this.records.get(offset) || null; }
+
+  // The last part that starts at or before `offset`.
+  partAt(offset) {
+    let low = 0, high = this.parts.length - 1;
+    while (low < high) {
+      const middle = (low + high + 1) >> 1;
+      if (this.parts[middle].start <= offset) low = middle;
+      else high = middle - 1;
+    }
+    return low;
+  }
+}
