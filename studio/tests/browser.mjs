@@ -140,3 +140,9 @@ export async function downloadSaver(page, downloads, name, bits) {
 export async function setChecked(page, selector, checked) {
   if (await page.$eval(selector, (e) => e.checked) !== checked) await page.click(selector);
 }
+
+// Opens the folded options for pictures, photos and animations, as a user does before
+// changing them.
+export async function showFrameOptions(page) {
+  if (!await page.$eval('#frame-options', (e) => e.open)) await page.click('#frame-options-toggle');
+}

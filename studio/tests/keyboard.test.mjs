@@ -58,8 +58,8 @@ test('a saver is made and downloaded with the keyboard alone', async () => {
 
   // The whole list is one stop; its buttons are named for the frame they act on.
   const toList = await tabTo(/^li Frame/);
-  assert.deepEqual(toList, ['#sort-by-name', '#remove-all', '#jpeg-quality', '#turn-upright', '#fit-screen', '#fit-frames',
-    '#animation-keep-timing', 'li Frame 1 of 3: frame1.jpg, 187 x 199']);
+  assert.deepEqual(toList, ['#sort-by-name', '#remove-all', '#frame-options-toggle',
+    'li Frame 1 of 3: frame1.jpg, 187 x 199']);
   assert.deepEqual(await page.$$eval('#frame-list li:nth-child(3) button', (bs) => bs.map((b) => b.getAttribute('aria-label'))),
     ['Move frame 3 earlier', 'Move frame 3 later', 'Remove frame 3']);
   await page.keyboard.press('ArrowRight');

@@ -9,7 +9,7 @@ import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
 import { checkAccessibility, describeViolations } from './accessibility.mjs';
-import { addFrames, downloadSaver } from './browser.mjs';
+import { addFrames, downloadSaver, showFrameOptions } from './browser.mjs';
 import { closeWork, convert, openWork, scrpack } from './fixtures.mjs';
 import { animationColours, clipColours, makeAnimatedGif, makeClip, makeOtherAnimations, makeSoundOnly } from './motion-fixtures.mjs';
 import { addClip, chooseClipRange, frameColours, frameFacts, makeClipFrames, notes } from './motion-steps.mjs';
@@ -40,6 +40,7 @@ const ticksPerFrame = [2, 1, 2, 1, 2, 4, 5, 4, 5, 4];
 const keptSequence = ticksPerFrame.flatMap((n, i) => Array(n).fill(animationColours[i]));
 
 test('an animation gives one frame for each of its frames, composed, in every format the browser reads', async () => {
+  await showFrameOptions(page);
   await page.click('#animation-each-frame');
   for (const [file, label] of [[gif, 'GIF'], [others.png, 'PNG'], [others.webp, 'WebP']]) {
     await removeAll();

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { addFrames, downloadSaver, setChecked } from './browser.mjs';
+import { addFrames, downloadSaver, setChecked, showFrameOptions } from './browser.mjs';
 import { convert, scrpack } from './fixtures.mjs';
 
 // One still picture of each kind the browser decodes, each of its own colour and size.
@@ -207,6 +207,7 @@ export const orientations = [
 export async function turnedPhotoAgrees({ page, studio, work }, o) {
   await clickInView(page, '#remove-all');
   const photo = makeTurnedPhoto(work);
+  await showFrameOptions(page);
   await setCheckedInView(page, '#turn-upright', o.upright);
   await addFrames(page, [photo]);
   assert.deepEqual(await frameFacts(page),

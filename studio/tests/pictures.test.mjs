@@ -7,7 +7,7 @@ import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
-import { addFrames, downloaded, downloadSaver } from './browser.mjs';
+import { addFrames, downloaded, downloadSaver, showFrameOptions } from './browser.mjs';
 import { checkAccessibility, describeViolations } from './accessibility.mjs';
 import { closeWork, convert, openWork } from './fixtures.mjs';
 import { clickInView, frameFacts as facts, orientations, saverFrames, stillsBecomeFrames, turnedPhotoAgrees, withOrientation }
@@ -35,6 +35,7 @@ test('still pictures the browser decodes become frames named for what they came 
 test('the JPEG quality chosen is the quality pictures are encoded at', async () => {
   convert('-size', '200x150', 'plasma:', '-seed', '7', file('plasma.png'));
   const sizes = [];
+  await showFrameOptions(page);
   for (const quality of ['95', '30']) {
     await page.locator('#jpeg-quality').fill(quality);
     await addFrames(page, [file('plasma.png')]);
@@ -113,6 +114,7 @@ test('frames larger than the chosen screen are offered to be fitted; fitted, the
   assert.match(await text('#frame-memory'), new RegExp(`need 91\\.7 MB of memory \\(${memory.toLocaleString('en')} bytes`));
   assert.equal(await page.$eval('#fit-prompt', (e) => e.hidden), false);
   assert.match(await text('#fit-prompt-text'), /^2 frames are larger than 1920 x 1080\. Fitted to it, the frames would need 9\.4 MB of memory when played, instead of 91\.7 MB\.$/);
+  await showFrameOptions(page);
   await page.select('#fit-screen', '1280x720');
   assert.match(await text('#fit-prompt-text'), /^2 frames are larger than 1280 x 720\./);
   const small = await page.evaluate(() => window.studio.list.frames[1].bytes.length);
