@@ -9,7 +9,6 @@
 #include <span>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "display/display_state.h"
 #include "payload/payload_format.h"
@@ -23,8 +22,6 @@
 
 namespace {
 
-std::vector<std::vector<std::uint8_t>> Frames;
-std::vector<std::uint8_t> Packed;
 std::string Json;
 std::uint32_t Key[2];
 std::uint8_t Header[payload::kHeaderSize];
@@ -109,29 +106,8 @@ EMSCRIPTEN_KEEPALIVE const char* studio_describe_saver(const std::uint8_t* data,
     return Json.c_str();
 }
 
-// The frames of the next pack, in playing order; the page has checked each with
-// studio_inspect_jpeg, as scrpack pack checks its files.
-EMSCRIPTEN_KEEPALIVE void studio_frames_clear() { Frames.clear(); }
-EMSCRIPTEN_KEEPALIVE void studio_frames_add(const std::uint8_t* data, std::size_t size) {
-    Frames.emplace_back(data, data + size);
-}
-
-// The saver scrpack pack makes from these frames: the player of that kind and the payload.
-// Null when the build carries no such player.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_pack(int bits, std::int32_t holdTicks,
-                                                     int hideCredit) {
-    std::span<const std::uint8_t> player = scrpack::EmbeddedPlayer(Kind(bits));
-    if (player.size() != payload::kTemplateSize) return nullptr;
-    std::vector<std::uint8_t> payloadBytes =
-        scrpack::PackPayload(Frames, holdTicks, hideCredit != 0);
-    Packed.assign(player.begin(), player.end());
-    Packed.insert(Packed.end(), payloadBytes.begin(), payloadBytes.end());
-    return Packed.data();
-}
-EMSCRIPTEN_KEEPALIVE std::size_t studio_packed_size() { return Packed.size(); }
-
 // The player of that kind, payload::kTemplateSize bytes; null when the build carries none.
-// With the header below it starts the saver that the page holds for a show.
+// With the header below it starts the saver that the page holds, for a show or a download.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_player_bytes(int bits) {
     std::span<const std::uint8_t> player = scrpack::EmbeddedPlayer(Kind(bits));
     return player.size() == payload::kTemplateSize ? player.data() : nullptr;

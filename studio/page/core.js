@@ -1,5 +1,6 @@
-// The page's door to the WebAssembly module: scrpack's inspection, listing and packing, and
-// the core's display window. Every call copies its input into the module's memory first.
+// The page's door to the WebAssembly module: scrpack's inspection and listing, the players and
+// the payload header a saver is made of, and the core's display window. Calls that take bytes
+// copy them into the module's memory first.
 'use strict';
 
 class StudioCore {
@@ -39,16 +40,6 @@ class StudioCore {
     const nameBytes = new TextEncoder().encode(name + '\0');
     return this.withBytes(bytes, (p) => this.withBytes(nameBytes, (n) =>
       this.json(this.m._studio_describe_saver(p, bytes.length, n))));
-  }
-
-  // The saver scrpack pack makes from these frames, as a new Uint8Array.
-  pack(frames, bits, holdTicks, hideCredit) {
-    this.m._studio_frames_clear();
-    for (const bytes of frames) this.withBytes(bytes, (p) => this.m._studio_frames_add(p, bytes.length));
-    const pointer = this.m._studio_pack(bits, holdTicks, hideCredit ? 1 : 0);
-    this.m._studio_frames_clear();
-    if (!pointer) throw new Error('this page was built without the ' + bits + '-bit player');
-    return this.m.HEAPU8.slice(pointer, pointer + this.m._studio_packed_size());
   }
 
   // The player of that kind as the page's own bytes (made once), or null when the build has none.

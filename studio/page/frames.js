@@ -33,17 +33,18 @@ class FrameList {
       if (made) return made;
     }
     if (facts.problem) return { reason: FileKinds.refusal(bytes, facts.problem) };
-    return { frames: [{ name, bytes, origin: null }] };
+    return { frames: [{ name, bytes, origin: null, facts }] };
   }
 
   // Checks one frame's bytes; returns the frame, or the reason it is refused. `origin` says
-  // what the frame was made from ("from PNG"), null for a JPEG taken as it is.
-  async admit(name, bytes, origin = null) {
+  // what the frame was made from ("from PNG"), null for a JPEG taken as it is; `facts`, the
+  // inspection already made of these bytes, if any.
+  async admit(name, bytes, origin = null, facts = null) {
     if (this.frames.length >= this.core.maxFrames)
       return { reason: 'a saver holds at most ' + this.core.maxFrames + ' frames' };
     if (this.totalBytes() + bytes.length > kPageFrameBytes)
       return { reason: 'the page holds at most ' + (kPageFrameBytes >> 20) + ' MB of frames' };
-    const facts = this.core.inspectJpeg(bytes);
+    facts = facts || this.core.inspectJpeg(bytes);
     if (facts.problem) return { reason: FileKinds.refusal(bytes, facts.problem) };
     const frame = {
       id: this.nextId++, name, bytes, key: this.core.contentKey(bytes), origin,
@@ -107,7 +108,7 @@ class FrameList {
           // frame the same as one from elsewhere is worth a note.
           const siblings = new Set();
           for (const one of made.frames || []) {
-            const result = await this.admit(one.name, one.bytes, one.origin);
+            const result = await this.admit(one.name, one.bytes, one.origin, one.facts);
             if (!result.frame) {
               refuse(one.name, result.reason);
               continue;

@@ -1,13 +1,13 @@
-// The saver a preview plays, held by the page: the player, the payload header and each
-// frame's own JPEG bytes, laid out as scrpack pack lays them out but never joined into one
-// copy. The core's loader reads it a record at a time through the canvas back end, so the
-// frames never fill the WebAssembly module's memory.
+// A saver held by the page: the player, the payload header and each frame's own JPEG bytes,
+// laid out as scrpack pack lays them out. A preview never joins them into one copy: the
+// core's loader reads it a record at a time through the canvas back end, so the frames never
+// fill the WebAssembly module's memory. A download joins them once, on the page's side.
 'use strict';
 
 class PageSaver {
-  constructor(core, frames, holdTicks, hideCredit) {
-    const player = core.player(64);
-    if (!player) throw new Error('this page was built without the 64-bit player');
+  constructor(core, frames, holdTicks, hideCredit, bits = 64) {
+    const player = core.player(bits);
+    if (!player) throw new Error('this page was built without the ' + bits + '-bit player');
     this.parts = [];            // { start, bytes }, in file order
     this.records = new Map();   // file offset of a record's JPEG -> its frame
     let at = 0;
@@ -39,6 +39,13 @@ class PageSaver {
       done += count;
     }
     return true;
+  }
+
+  // The whole saver as one new Uint8Array: the file scrpack pack writes.
+  bytes() {
+    const whole = new Uint8Array(this.length);
+    for (const part of this.parts) whole.set(part.bytes, part.start);
+    return whole;
   }
 
   // The frame whose JPEG record starts at `offset`, or null.

@@ -61,7 +61,7 @@ function openedVerdict(name, description) {
   const frames = plural(description.records.length, 'frame', 'frames');
   switch (description.verdict) {
     case 'plays': return { good: true, text: 'Opened ' + name + ': a saver with ' + frames + '.' };
-    case 'not-a-saver': return { good: false, text: name + ' is not a saver: it does not begin with a Windows program.' };
+    case 'not-a-saver': return { good: false, text: name + ' is ' + description.verdictText + '.' };
     case 'shows-nothing': return { good: false, text: name + ' ' + description.verdictText + '.' };
     default: return { good: false, text: name + ' has problems: the player would report it as corrupt.' };
   }
@@ -307,7 +307,7 @@ class Studio {
     if (!confirmed && this.pictures.askBeforeDownload()) return;
     try {
       const bits = Number($('player-bits').value);
-      const saver = this.core.pack(this.list.frames.map((f) => f.bytes), bits, options.holdTicks, options.hideCredit);
+      const saver = new PageSaver(this.core, this.list.frames, options.holdTicks, options.hideCredit, bits).bytes();
       const name = saverFileName($('saver-name').value);
       download(saver, name, 'application/octet-stream');
       this.savedRevision = this.revision;
