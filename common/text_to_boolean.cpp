@@ -1,12 +1,12 @@
 #include "common/text_to_boolean.h"
 
+#include "common/ascii_case.h"
 #include "common/saver_settings.h"
 
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 std::string_view Trimmed(std::string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -17,7 +17,7 @@ std::string_view Trimmed(std::string_view text) {
 bool SameWord(std::string_view text, std::string_view word) {
     if (text.size() != word.size()) return false;
     for (std::size_t i = 0; i < text.size(); ++i)
-        if (Lower(text[i]) != word[i]) return false;
+        if (AsciiLower(text[i]) != word[i]) return false;
     return true;
 }
 
@@ -53,7 +53,7 @@ bool WholeNumber(std::string_view text, bool& nonZero) {
     if (taken == 0) return false;
     text.remove_prefix(taken);
     if (text.empty()) return true;
-    if (Lower(text.front()) != 'e') return false;
+    if (AsciiLower(text.front()) != 'e') return false;
     text.remove_prefix(1);
     text.remove_prefix(SignLength(text));
     bool exponentNonZero = false;

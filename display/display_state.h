@@ -31,6 +31,5 @@ struct DisplayState {
     float LastMouseY = 0;
 };
 
-// The display window's part of the program's state (display/program_state.h), made fresh
-// when the window loads.
-extern DisplayState& frmDisplay;
+// The display window's state, owned by the display window and made fresh when it loads.
+extern DisplayState frmDisplay;

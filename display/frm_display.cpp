@@ -10,6 +10,10 @@
 
 namespace {
 
+// How far the pointer may drift from its reference point, on either axis, before the show
+// takes it as a deliberate movement: a desk's vibration must not end a show.
+constexpr float kMoveThresholdPixels = 5;
+
 // Ends the show when the exit guard agrees.
 void AskToEnd() {
     if (VerifyExit(platform::DisplayWindowHandle()) != 0) platform::UnloadDisplayWindow();
@@ -50,7 +54,7 @@ void frmDisplay_Click() {
 void frmDisplay_DblClick() { frmDisplay_Click(); }
 
 // Small movements leave the reference point in place, so they add up until the pointer is
-// more than 5 pixels from it on either axis. (0, 0) means no reference point yet.
+// more than the threshold from it on either axis. (0, 0) means no reference point yet.
 void frmDisplay_MouseMove(float x, float y) {
     float& lastX = frmDisplay.LastMouseX;
     float& lastY = frmDisplay.LastMouseY;
@@ -60,7 +64,9 @@ void frmDisplay_MouseMove(float x, float y) {
     }
     if (RunMode == RunModeValue::Saver) {
         const float dx = x - lastX, dy = y - lastY;
-        if (!(dx > 5 || dx < -5 || dy > 5 || dy < -5)) return;
+        if (!(dx > kMoveThresholdPixels || dx < -kMoveThresholdPixels ||
+              dy > kMoveThresholdPixels || dy < -kMoveThresholdPixels))
+            return;
         AskToEnd();
     } else if (RunMode != RunModeValue::Verifying) {
         return;

@@ -93,3 +93,9 @@ void frmDisplay_Resize() {
     }
     platform::SetTimerEnabled(true);
 }
+
+ShowPlacement frmDisplay_Placement() {
+    const DisplayGeometry& g = frmDisplay.Geometry;
+    return {g.ClientW, g.ClientH, g.FrameW, g.FrameH, g.PosX, g.PosY,
+            frmDisplay.Settings.Moving != 0};
+}

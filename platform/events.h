@@ -2,6 +2,17 @@
 // its system's messages into these and into nothing else; it never writes the core's state.
 #pragma once
 
+#include <cstdint>
+
+// The program's start: runs the command line the system gave and returns the exit status.
+int Main();
+
+// A show started by a host that has no command line (the authoring page): the full-screen
+// show, or the Display Properties preview, entered as /s or /p enters it, in a display window
+// the host then shows. EndShow unloads that window and leaves the program idle.
+void StartShow(bool preview);
+void EndShow();
+
 // The display window frmDisplay. The layout is the Resize handler, run whenever the window
 // takes a new size; the animation is the timer's tick.
 void frmDisplay_Load();
@@ -22,3 +33,12 @@ void scrSpeed_Change();
 void cmdOK_Click();
 void cmdCancel_Click();
 void imgTitle_Click();
+
+// Where the layout put the frame of the show just started, for a host that prepares each
+// picture at the size it is drawn: the client and frame sizes, the first position, and
+// whether the frame moves.
+struct ShowPlacement {
+    std::int32_t clientW, clientH, frameW, frameH, posX, posY;
+    bool moving;
+};
+ShowPlacement frmDisplay_Placement();

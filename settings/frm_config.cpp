@@ -33,18 +33,14 @@ void ReportFailedWrite(const char* key) {
 
 }  // namespace
 
-// Every step stands on its own: a read that fails leaves its field at the value it had
-// (zero in a fresh dialog), the control then shows that, and the next step still runs.
+SaverSettings EditedSettings;
+
+// A read that fails leaves its field zero; the control then shows that.
 void frmConfig_Load() {
-    EditedSettings = SaverSettings{};  // a fresh dialog starts from a zeroed working copy
-    ReadFlag(kMovingKey, kMovingDefault, EditedSettings.Moving);
+    ReadSettings(EditedSettings);
     platform::SetCheckBoxValue(CheckBox::Moving, BoxValueOf(EditedSettings.Moving));
-    ReadFlag(kStretchKey, kStretchDefault, EditedSettings.Stretch);
     platform::SetCheckBoxValue(CheckBox::Stretch, BoxValueOf(EditedSettings.Stretch));
-    ReadFlag(kReverseKey, kReverseDefault, EditedSettings.Reverse);
     platform::SetCheckBoxValue(CheckBox::Reverse, BoxValueOf(EditedSettings.Reverse));
-    ReadSpeed(EditedSettings.Speed);
-    EditedSettings.Speed = CheckSpeed(EditedSettings.Speed);
     platform::SetSpeedScrollValue(EditedSettings.Speed);
     // Without the cursor the banner still gets the custom pointer; it just shows no hand.
     platform::LoadBannerHandCursor();

@@ -4,4 +4,5 @@
 
 #include "common/saver_settings.h"
 
-extern SaverSettings& EditedSettings;
+// Owned by the dialog; zeroed each time it loads.
+extern SaverSettings EditedSettings;

@@ -3,17 +3,10 @@
 
 #include <cstdint>
 
-#include "common/product_info.h"
 #include "common/saver_settings.h"
+#include "common/setting_keys.h"
 
-inline constexpr const char* kSettingsApplication = kProductName;
-inline constexpr const char* kSettingsSection = "Options";
-
-// The keys and the texts an absent key reads as.
-inline constexpr const char* kMovingKey = "Moving";
-inline constexpr const char* kStretchKey = "Stretch";
-inline constexpr const char* kReverseKey = "Reverse";
-inline constexpr const char* kSpeedKey = "Speed";
+// The texts an absent key reads as.
 inline constexpr const char* kMovingDefault = "1";
 inline constexpr const char* kStretchDefault = "0";
 inline constexpr const char* kReverseDefault = "1";
@@ -23,8 +16,8 @@ bool ReadFlag(const char* key, const char* defaultText, std::int16_t& value);
 bool ReadSpeed(std::int16_t& value);  // no range check
 std::int16_t CheckSpeed(std::int16_t value);
 
-// The display window's read: every option on its own, exactly as the dialog reads them,
-// so the show and the dialog always agree on what is stored.
+// The one read of the options, for the display window and the dialog alike, so the show and
+// the dialog always agree on what is stored: from a zeroed copy, every option on its own.
 void ReadSettings(SaverSettings& copy);
 
 // Writes "Moving", "Stretch", "Reverse", "Speed" in this order. On a failed write returns

@@ -1,13 +1,13 @@
 #include "startup/screen_saver.h"
 
+#include "common/ascii_case.h"
 #include "common/number_rules.h"
 #include "common/run_state.h"
+#include "platform/events.h"
 
 namespace {
 
 constexpr int kFailedAttachStatus = 1;
-
-char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 // A tab separates like a blank: a launcher may put one between the program and its switch.
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -26,7 +26,7 @@ CommandLine NormaliseCommandLine(std::string_view raw) {
     if (trimmed.empty()) trimmed = "/c";
     for (char c : trimmed) {
         if (line.length == CommandLine::kCapacity) break;
-        line.text[line.length++] = ToLower(c);
+        line.text[line.length++] = AsciiLower(c);
     }
     return line;
 }
@@ -63,8 +63,7 @@ int Main() {
         case 'a': ChangePassword(); return 0;
         case 'c': platform::ShowConfigDialogModal(); return 0;
         case 'p':
-            RunMode = RunModeValue::Preview;
-            platform::LoadDisplayWindow();
+            StartShow(true);
             if (AttachToPreview(cmdLine, platform::DisplayWindowHandle())) {
                 platform::ShowDisplayWindowModal();
                 return 0;
@@ -73,8 +72,7 @@ int Main() {
             return kFailedAttachStatus;
         case 's':
             if (WindowExists(kApplicationTitle)) return 0;
-            RunMode = RunModeValue::Saver;
-            platform::LoadDisplayWindow();
+            StartShow(false);
             platform::MaximiseDisplayWindow();
             platform::ShowDisplayWindowModal();
             return 0;

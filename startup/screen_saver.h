@@ -1,4 +1,5 @@
-// Start-up of the module ScreenSaver: the command line, the run mode and the hand-offs.
+// Start-up of the module ScreenSaver: the command line, the run mode and the hand-offs. Main
+// itself is an entry of platform/events.h.
 #pragma once
 
 #include <cstddef>
@@ -25,6 +26,3 @@ bool HostNumber(const CommandLine& cmdLine, std::int32_t& host);
 void ChangePassword();
 bool WindowExists(const char* title);
 bool AttachToPreview(const CommandLine& cmdLine, platform::WindowHandle window);
-
-// Runs the command line; returns the process's exit status.
-int Main();

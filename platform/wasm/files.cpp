@@ -4,15 +4,7 @@
 // its file on disk.
 #include "platform/platform.h"
 #include "platform/wasm/canvas_imports.h"
-#include "platform/wasm/wasm_backend.h"
-
-namespace platform {
-
-struct File {
-    std::uint64_t size;
-};
-
-}  // namespace platform
+#include "platform/wasm/page_host.h"
 
 namespace {
 
@@ -21,14 +13,7 @@ constexpr char16_t kFolder[] = u"C:\\Studio";
 constexpr char16_t kBaseName[] = u"preview";
 constexpr char16_t kPath[] = u"C:\\Studio\\preview.scr";
 
-bool Running;
-std::uint64_t RunningSize;
-platform::File OpenFile;
-
-// The last read: where its bytes went and where they came from in the file.
-const std::uint8_t* LastBuffer;
-std::size_t LastCount;
-std::uint64_t LastOffset;
+using platform::wasm::Host;
 
 bool SamePath(const char16_t* a, const char16_t* b) {
     while (*a && *a == *b) ++a, ++b;
@@ -37,16 +22,10 @@ bool SamePath(const char16_t* a, const char16_t* b) {
 
 }  // namespace
 
-void platform::wasm::SetPageFile(std::uint64_t size) {
-    Running = true;
-    RunningSize = size;
-    LastBuffer = nullptr;
-}
-
 bool platform::wasm::WhereReadFrom(const std::uint8_t* data, std::size_t size,
                                    std::uint64_t& offset) {
-    if (!data || data != LastBuffer || size != LastCount) return false;
-    offset = LastOffset;
+    if (!data || data != Host.lastBuffer || size != Host.lastCount) return false;
+    offset = Host.lastOffset;
     return true;
 }
 
@@ -57,9 +36,9 @@ bool RunningFileLocation(PathText& folder, PathText& baseName) {
 }
 
 File* OpenFileForReading(const char16_t* path) {
-    if (!Running || !SamePath(path, kPath)) return nullptr;
-    OpenFile = {RunningSize};
-    return &OpenFile;
+    if (!Host.showSet || !SamePath(path, kPath)) return nullptr;
+    Host.openFile = {Host.show.fileSize};
+    return &Host.openFile;
 }
 
 bool FileLength(File* file, std::uint64_t& length) {
@@ -73,9 +52,9 @@ bool ReadFileAt(File* file, std::uint64_t offset, std::uint8_t* buffer, std::siz
     if (lw_read_file(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(offset >> 32),
                      buffer, static_cast<std::uint32_t>(count)) == 0)
         return false;
-    LastBuffer = buffer;
-    LastCount = count;
-    LastOffset = offset;
+    Host.lastBuffer = buffer;
+    Host.lastCount = count;
+    Host.lastOffset = offset;
     return true;
 }
 

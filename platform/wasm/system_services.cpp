@@ -3,65 +3,54 @@
 // password, registry or running-saver flag, so the exit guard finds no password to ask for.
 #include <emscripten.h>
 
+#include <charconv>
 #include <cstring>
 
+#include "common/setting_keys.h"
 #include "platform/platform.h"
 #include "platform/wasm/canvas_imports.h"
-#include "platform/wasm/wasm_backend.h"
+#include "platform/wasm/page_host.h"
 
 namespace {
 
-struct Setting {
-    const char* key;
-    platform::SmallText text;
-    bool set;
-};
-Setting Settings[] = {
-    {"Moving", {}, false}, {"Stretch", {}, false}, {"Reverse", {}, false}, {"Speed", {}, false}};
+using platform::wasm::Host;
 
-Setting* Find(const char* key) {
-    for (Setting& s : Settings)
-        if (std::strcmp(s.key, key) == 0) return &s;
-    return nullptr;
+// An option as the per-user store holds it: a Boolean as "1" or "0", Speed in decimal.
+bool StoredText(const char* key, platform::SmallText& value) {
+    const SaverSettings& s = Host.show.settings;
+    const std::int16_t* flag = std::strcmp(key, kMovingKey) == 0    ? &s.Moving
+                               : std::strcmp(key, kStretchKey) == 0 ? &s.Stretch
+                               : std::strcmp(key, kReverseKey) == 0 ? &s.Reverse
+                                                                    : nullptr;
+    if (flag) {
+        value.Assign(*flag ? "1" : "0");
+        return true;
+    }
+    if (std::strcmp(key, kSpeedKey) != 0) return false;
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, s.Speed).ptr;
+    value.Assign({digits, static_cast<std::size_t>(end - digits)});
+    return true;
 }
-
-std::uint32_t RandomState = 1;
 
 }  // namespace
-
-void platform::wasm::SetSetting(const char* key, const char* text) {
-    if (Setting* s = Find(key)) {
-        s->text.Assign(text);
-        s->set = true;
-    }
-}
 
 namespace platform {
 
 bool GetSetting(const char*, const char*, const char* key, const char* defaultText,
                 SmallText& value) {
-    const Setting* s = Find(key);
-    value.Assign(s && s->set ? s->text.View() : std::string_view(defaultText));
+    if (!Host.showSet || !StoredText(key, value)) value.Assign(defaultText);
     return true;
 }
 
-bool SaveSetting(const char*, const char*, const char* key, const char* text) {
-    wasm::SetSetting(key, text);
-    return Find(key) != nullptr;
-}
+// The settings dialog never runs in a page, so nothing is ever saved here.
+bool SaveSetting(const char*, const char*, const char*, const char*) { return false; }
 
 void Beep() { lw_beep(); }
 void ShowWarningMessage(const char* text, const char* title) { lw_message(text, title); }
 
-void SeedRandomFromClock() { RandomState = static_cast<std::uint32_t>(emscripten_get_now()) | 1u; }
-
-// xorshift32: enough for a start position, and the same in every browser.
-float NextRandom() {
-    RandomState ^= RandomState << 13;
-    RandomState ^= RandomState >> 17;
-    RandomState ^= RandomState << 5;
-    return static_cast<float>(RandomState >> 8) / 16777216.0f;
-}
+void SeedRandomFromClock() { Host.random.Seed(static_cast<std::uint32_t>(emscripten_get_now())); }
+float NextRandom() { return Host.random.Next(); }
 
 void SetScreenSaverRunningFlag(std::int32_t) {}
 

@@ -1,30 +1,37 @@
-// The page's side of the canvas back end: what the page sets before it loads the display
-// window, since a page has no running file, no command line and no per-user store.
+// The page's side of the canvas back end: what the page sets before it starts a show, since a
+// page has no running file, no command line and no per-user store.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "common/saver_settings.h"
+
 namespace platform::wasm {
 
-// The saver that LoadFrames reads as the player's own file: `size` bytes that stay in the
-// page's script, read through lw_read_file.
-void SetPageFile(std::uint64_t size);
+// The saver that LoadFrames reads as the player's own file (`fileSize` bytes that stay in
+// the page's script, read through lw_read_file); the screen the show runs on and the display
+// window's client area (equal for a full-screen show, the host's client area for the Display
+// Properties preview); the four options as the per-user store would hold them.
+struct PageShow {
+    std::uint64_t fileSize = 0;
+    int screenWidth = 1024;
+    int screenHeight = 768;
+    int clientWidth = 1024;
+    int clientHeight = 768;
+    SaverSettings settings;
+};
+
+// Replaces everything the page set before, and what the back end kept of the last show's
+// file, by this show's.
+void SetPageShow(const PageShow& show);
 
 // Where in that file the bytes at `data` were read from, when they are the bytes of the last
 // read: the loader decodes each record straight after reading it, so the page knows the frame.
 bool WhereReadFrom(const std::uint8_t* data, std::size_t size, std::uint64_t& offset);
 
-// The screen the show runs on and the display window's client area (equal for a full-screen
-// show, the host's client area for the Display Properties preview).
-void SetScreen(int screenWidth, int screenHeight, int clientWidth, int clientHeight);
-
-// One of the four options, as the per-user store would hold its text.
-void SetSetting(const char* key, const char* text);
-
-// The display window: Load, then the first Resize, as the player's window gets them when it
-// is shown; and its Unload.
+// The display window's first Resize, as the player's window gets it when first shown; the
+// window itself is loaded by the core's StartShow.
 void ShowDisplayWindow();
-void CloseDisplayWindow();
 
 }  // namespace platform::wasm

@@ -4,8 +4,8 @@
 // constructors, no arguments vector).
 #include <windows.h>
 
+#include "platform/events.h"
 #include "platform/win32/system_library.h"
-#include "startup/screen_saver.h"
 
 extern "C" __attribute__((force_align_arg_pointer, noreturn)) void PlayerEntry() {
     RestrictLibrarySearch();

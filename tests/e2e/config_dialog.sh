@@ -15,8 +15,7 @@ fi
 
 e2e_begin
 
-CAPTION="Lumenweave ScreenSaver Settings"
-OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
+CAPTION="$PRODUCT Settings"
 # send_keys WINDOW KEY...: real key presses to the focused window. Wine drops the synthetic
 # events that "xdotool key --window" sends.
 send_keys() {
@@ -214,7 +213,6 @@ for args in "" "/c:1234"; do
 done
 
 # ---- At 144 dpi everything scales by one and a half ------------------------------------------
-DESKTOP='HKCU\Control Panel\Desktop'
 reg_add "$DESKTOP" /v LogPixels /t REG_DWORD /d 144
 if open_dialog /c; then
     sleep 1

@@ -6,7 +6,6 @@ set -u
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
-OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
 frames=$E2E_WORK/frames
 make_red_frames "$frames"
 
@@ -26,7 +25,7 @@ set_options() {  # set_options MOVING STRETCH SPEED
 show() {
     xdotool mousemove 0 0
     start_player "$1" /s
-    SHOW_WINDOW=$(wait_window "Lumenweave ScreenSaver" 20) || { fail "the show's window appears"; return 1; }
+    SHOW_WINDOW=$(wait_window "$PRODUCT" 20) || { fail "the show's window appears"; return 1; }
     sleep 1.5
 }
 

@@ -11,7 +11,6 @@ export WINEPREFIX=${WINEPREFIX:-/tmp/wine-hardening${E2E_DISPLAY:+-$E2E_DISPLAY}
 source "$(dirname "$0")/lib.sh"
 e2e_begin
 
-OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
 # Still and unstretched: the frame is centred, so its pixels are where the layout says.
 reg_add "$OPTIONS" /v Moving /t REG_SZ /d 0
 reg_add "$OPTIONS" /v Stretch /t REG_SZ /d 0
@@ -73,13 +72,13 @@ run_case() {
     observed="nothing within 30 s"
     local deadline=$((SECONDS + 30))
     while [ $SECONDS -lt $deadline ]; do
-        if wait_window "(Error|Lumenweave ScreenSaver)" 1 >/dev/null; then observed=window; break; fi
+        if wait_window "(Error|$PRODUCT)" 1 >/dev/null; then observed=window; break; fi
         [ "$(wait_player 0)" != running ] && { observed="exited with status $(cat "$PLAYER_STATUS")"; break; }
     done
     if [ "$observed" = window ]; then
         sleep 2
         if window=$(wait_window "Error" 1); then observed=error
-        elif wait_window "Lumenweave ScreenSaver" 1 >/dev/null; then observed=show
+        elif wait_window "$PRODUCT" 1 >/dev/null; then observed=show
         else observed="the window went away"; fi
     fi
     if [ "$observed" = error ]; then

@@ -14,6 +14,12 @@
 #                 like real monitors (Xvfb has one fixed screen)
 
 E2E_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+# The product's name, read from the one place the player takes it from: the show's caption
+# and the registry key of the settings.
+PRODUCT=$(sed -n 's/^#define LUMENWEAVE_PRODUCT_NAME "\(.*\)"$/\1/p' "$E2E_ROOT/common/product_info.h")
+PRODUCT_KEY="HKCU\\Software\\$PRODUCT"
+OPTIONS="$PRODUCT_KEY\\Options"
+DESKTOP='HKCU\Control Panel\Desktop'
 E2E_DISPLAY=${E2E_DISPLAY:-}
 E2E_WORK=$(mktemp -d /tmp/lumenweave-e2e.XXXXXX)
 # Wine keeps the monitors it last saw in the prefix and may start from those: a suite of
@@ -236,7 +242,7 @@ focus_and_key() {
 reg_query() { "$WINE" reg query "$@" >"$E2E_WORK/reg.out" 2>&1; cat "$E2E_WORK/reg.out"; }
 reg_add() { "$WINE" reg add "$@" /f >"$E2E_WORK/reg.out" 2>&1; }
 reg_delete_options() {
-    "$WINE" reg delete 'HKCU\Software\Lumenweave ScreenSaver' /f >"$E2E_WORK/reg.out" 2>&1
+    "$WINE" reg delete "$PRODUCT_KEY" /f >"$E2E_WORK/reg.out" 2>&1
     true
 }
 

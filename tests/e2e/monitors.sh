@@ -34,7 +34,6 @@ check "Windows sees the primary monitor at 0,0 and the left one at -800,0" wine_
 # shows or hides a full-screen window, which would hold up the show's thread; unmanaged
 # windows it shows and hides at once, as Windows does.
 reg_add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N
-OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
 reg_add "$OPTIONS" /v Moving /t REG_SZ /d 0
 reg_add "$OPTIONS" /v Stretch /t REG_SZ /d 0
 frames=$E2E_WORK/frames
@@ -47,7 +46,7 @@ saver=$E2E_WORK/plain.scr
 show() {
     xdotool mousemove "$LEFT_WIDTH" 0
     start_player "$saver" /s
-    SHOW_WINDOW=$(wait_window "Lumenweave ScreenSaver" 20) || {
+    SHOW_WINDOW=$(wait_window "$PRODUCT" 20) || {
         fail "the show's window appears (player: $(wait_player 0))"
         return 1
     }

@@ -12,7 +12,6 @@ set -u
 export WINEPREFIX=${WINEPREFIX:-/tmp/wine-settings${E2E_DISPLAY:+-$E2E_DISPLAY}}
 source "$(dirname "$0")/lib.sh"
 WIN_TESTS=${WIN_TESTS:-$E2E_ROOT/build/win64/tests/win/win_tests.exe}
-OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
 WORK=$E2E_WORK
 e2e_begin
 
@@ -52,7 +51,7 @@ shows() {
     fi
 }
 
-reg delete 'HKCU\Software\Lumenweave ScreenSaver' /f
+reg delete "$PRODUCT_KEY" /f
 
 win_tests "a save writes the four options" 'SettingsRegistryWrite.*'
 if reg query "$OPTIONS"; then

@@ -19,13 +19,12 @@ is_frame_colour() {  # is_frame_colour SHOT X Y
     [ "$r" -gt 180 ] && [ "$g" -lt 110 ] && [ "$b" -lt 90 ]
 }
 
-OPTIONS='HKCU\Software\Lumenweave ScreenSaver\Options'
 reg_add "$OPTIONS" /v Moving /t REG_SZ /d 0
 reg_add "$OPTIONS" /v Stretch /t REG_SZ /d 0
 reg_add "$OPTIONS" /v Speed /t REG_SZ /d 75
 xdotool mousemove 0 0
 start_player "$saver" /s
-if wait_window "Lumenweave ScreenSaver" 20 >/dev/null; then
+if wait_window "$PRODUCT" 20 >/dev/null; then
     sleep 1.5
     s=$E2E_WORK/show.png
     screenshot "$s"

@@ -20,7 +20,6 @@ done
 
 markers() { find "$saver_dir" "$current_dir" -name '*.loaded' -printf '%f '; }
 
-DESKTOP='HKCU\Control Panel\Desktop'
 reg_add "$DESKTOP" /v ScreenSaveUsePassword /t REG_DWORD /d 1
 
 # The player runs from the folder that holds the other planted copies.
@@ -28,7 +27,7 @@ cd "$current_dir" || exit 1
 
 xdotool mousemove 0 0
 start_player "$saver_dir/planted.scr" /s
-if wait_window "Lumenweave ScreenSaver" 20 >/dev/null; then
+if wait_window "$PRODUCT" 20 >/dev/null; then
     sleep 1
     xdotool click 1  # where the pointer rests, so no movement ends the show first
     status=$(wait_player 10)

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "display/program_state.h"
+#include "display/display_state.h"
 #include "platform/events.h"
 #include "settings/frm_config.h"
 #include "common/run_state.h"
@@ -12,7 +12,9 @@ FakePlatform fake;
 void ResetFake() {
     frmDisplay.Table.ReleaseAll();
     fake = FakePlatform{};
-    Program = ProgramState{};
+    frmDisplay = DisplayState{};
+    EditedSettings = SaverSettings{};
+    RunMode = RunModeValue::Idle;
 }
 
 namespace platform {

@@ -5,6 +5,7 @@
 
 #include "common/number_rules.h"
 #include "common/run_state.h"
+#include "platform/events.h"
 #include "startup/screen_saver.h"
 #include "tests/fake/fake_platform.h"
 
@@ -217,3 +218,16 @@ TEST(NumberRules, RoundingIsHalfToEvenAndNarrowingFailsOutOfRange) {
 }
 
 }  // namespace
+
+// A host without a command line enters a show as /s and /p do, and leaves it idle.
+TEST(Dispatch, AShowStartedByAHostLoadsInItsRunModeAndEndsIdle) {
+    for (bool preview : {false, true}) {
+        ResetFake();
+        StartShow(preview);
+        EXPECT_EQ(AtLoad(), preview ? kPreviewLoad : kShowLoad);
+        EndShow();
+        EXPECT_EQ(fake.window.unloadCount, 1);
+        EXPECT_FALSE(fake.window.loaded);
+        EXPECT_EQ(RunMode, RunModeValue::Idle);
+    }
+}

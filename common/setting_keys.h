@@ -1,0 +1,14 @@
+// Where the four options are stored and under which names: the registry key the player and
+// the dialog read and write, and the key each option has there. The texts an absent key reads
+// as belong to the store's rules (settings/settings_store.h).
+#pragma once
+
+#include "common/product_info.h"
+
+inline constexpr const char* kSettingsApplication = kProductName;
+inline constexpr const char* kSettingsSection = "Options";
+
+inline constexpr const char* kMovingKey = "Moving";
+inline constexpr const char* kStretchKey = "Stretch";
+inline constexpr const char* kReverseKey = "Reverse";
+inline constexpr const char* kSpeedKey = "Speed";
