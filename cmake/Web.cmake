@@ -3,7 +3,7 @@
 # both players into one HTML file that works offline.
 file(GLOB WEB_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp)
 set(WEB_CORE_SOURCES ${WEB_COMMON_SOURCES} ${CMAKE_SOURCE_DIR}/startup/exit_guard.cpp
-    ${CMAKE_SOURCE_DIR}/settings/settings_store.cpp)
+    ${CMAKE_SOURCE_DIR}/startup/show_entry.cpp ${CMAKE_SOURCE_DIR}/settings/settings_store.cpp)
 file(GLOB WEB_DISPLAY_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/display/*.cpp ${CMAKE_SOURCE_DIR}/payload/*.cpp)
 file(GLOB WASM_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/wasm/*.cpp)
@@ -35,21 +35,23 @@ add_executable(lumenweave_studio ${WEB_CORE_SOURCES} ${WEB_DISPLAY_SOURCES} ${WA
 target_include_directories(lumenweave_studio PRIVATE ${CMAKE_SOURCE_DIR})
 # -Os at the link too: emcc optimises the WebAssembly there.
 target_link_options(lumenweave_studio PRIVATE -Os
-    -sMODULARIZE=1 -sEXPORT_NAME=createStudioModule -sENVIRONMENT=web
+    -sMODULARIZE=1 -sEXPORT_ES6=1 -sUSE_ES6_IMPORT_META=0 -sEXPORT_NAME=createStudioModule
+    -sENVIRONMENT=web
     -sALLOW_MEMORY_GROWTH=1 -sMAXIMUM_MEMORY=2GB
     -sEXPORTED_FUNCTIONS=_malloc,_free -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8
     --js-library ${CANVAS_LIBRARY})
 set_target_properties(lumenweave_studio PROPERTIES SUFFIX .js LINK_DEPENDS ${CANVAS_LIBRARY})
 
-# The page: the HTML with its style, the scripts and the WebAssembly written into it.
+# The page: the HTML with its style, the scripts bundled by esbuild (as locked) and the
+# WebAssembly written into it.
 file(GLOB STUDIO_PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/studio/page/*)
 set(STUDIO_PAGE ${CMAKE_BINARY_DIR}/lumenweave-studio.html)
 add_custom_command(OUTPUT ${STUDIO_PAGE}
     COMMAND bash ${CMAKE_SOURCE_DIR}/studio/make-page.sh ${STUDIO_PAGE}
         ${CMAKE_SOURCE_DIR}/studio/page $<TARGET_FILE:lumenweave_studio>
-        ${CMAKE_SOURCE_DIR}/platform/wasm/canvas_back_end.js
     DEPENDS lumenweave_studio ${STUDIO_PAGE_SOURCES} ${CMAKE_SOURCE_DIR}/studio/make-page.sh
         ${CMAKE_SOURCE_DIR}/platform/wasm/canvas_back_end.js
+        ${CMAKE_SOURCE_DIR}/studio/package.json ${CMAKE_SOURCE_DIR}/studio/package-lock.json
     COMMENT "Writing lumenweave-studio.html"
     VERBATIM)
 add_custom_target(lumenweave_studio_page ALL DEPENDS ${STUDIO_PAGE})

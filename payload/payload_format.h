@@ -13,6 +13,9 @@ inline constexpr std::uint64_t kTemplateSize = 45056;
 inline constexpr std::size_t kHeaderSize = 10;
 inline constexpr std::size_t kFrameSizeFieldSize = 4;
 inline constexpr std::int32_t kMaxFrameCount = 1024;
+// The longest rest on the first and last frame that the page writes into HoldTicks: the
+// display window counts a rest in 16 bits, which go no further (display/tick.cpp).
+inline constexpr std::int32_t kMaxHoldTicks = INT16_MAX;
 
 struct PayloadHeader {
     std::int32_t FrameCount = 0;

@@ -2,7 +2,7 @@
 # Installs what building, playing and testing need on a fresh Debian 12 machine (as root).
 set -euo pipefail
 packages=(
-    cmake make g++ clang libclang-rt-14-dev git python3
+    cmake make g++ clang llvm libclang-rt-14-dev git python3
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     googletest libgtest-dev
     wine64 xvfb x11-utils xdotool imagemagick libjpeg-turbo-progs procps time bc
@@ -22,21 +22,30 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-# The browser tests' packages, exactly as locked. npm records what it installed in
-# node_modules/.package-lock.json; when that names the same packages at the same versions as
-# the lock, there is nothing to do. Only those are compared, as other npm versions write the
-# other fields differently.
-tests=$(cd "$(dirname "$0")/../studio/tests" && pwd)
-if ! node -e '
-    const fs = require("fs");
-    const packages = (file) => {
-        const all = JSON.parse(fs.readFileSync(file, "utf8")).packages;
-        return JSON.stringify(Object.keys(all).filter((k) => k !== "").sort()
-            .map((k) => [k, all[k].version, all[k].integrity]));
-    };
-    const dir = process.argv[1];
-    process.exit(packages(dir + "/package-lock.json") === packages(dir + "/node_modules/.package-lock.json") ? 0 : 1);
-' "$tests" 2>/dev/null; then
-    echo "installing the browser tests' packages"
-    (cd "$tests" && npm ci --no-audit --no-fund)
-fi
+# npm packages, exactly as locked: the page's build tool (studio/) and the browser tests'
+# (studio/tests/). npm records what it installed in node_modules/.package-lock.json; when that
+# names the same packages at the same versions as the lock, there is nothing to do. Only those
+# are compared, as other npm versions write the other fields differently; an optional package
+# for another system (esbuild's binary for each) is in the lock but never installed here.
+install_locked() {  # install_locked DIR WHAT
+    local dir
+    dir=$(cd "$(dirname "$0")/../$1" && pwd)
+    if ! node -e '
+        const fs = require("fs");
+        const fits = (list, value) => !list || list.includes(value) ||
+            (list.every((v) => v.startsWith("!")) && !list.includes("!" + value));
+        const here = (p) => !p.optional || (fits(p.os, process.platform) && fits(p.cpu, process.arch));
+        const packages = (file) => {
+            const all = JSON.parse(fs.readFileSync(file, "utf8")).packages;
+            return JSON.stringify(Object.keys(all).filter((k) => k !== "" && here(all[k])).sort()
+                .map((k) => [k, all[k].version, all[k].integrity]));
+        };
+        const dir = process.argv[1];
+        process.exit(packages(dir + "/package-lock.json") === packages(dir + "/node_modules/.package-lock.json") ? 0 : 1);
+    ' "$dir" 2>/dev/null; then
+        echo "installing $2"
+        (cd "$dir" && npm ci --no-audit --no-fund)
+    fi
+}
+install_locked studio "the page's build tool"
+install_locked studio/tests "the browser tests' packages"

@@ -1,16 +1,27 @@
 #!/usr/bin/env bash
-# Writes the authoring page as one HTML file: page.html with its style sheet, the scripts and
+# Writes the authoring page as one HTML file: page.html with its style sheet, its scripts and
 # the WebAssembly (as base64) written into it, so it opens from disk with nothing beside it.
-# usage: make-page.sh OUT.html PAGE_DIR MODULE.js BACKEND.js
+# The scripts are ES modules: esbuild (pinned by studio/package-lock.json, installed by
+# scripts/setup.sh) bundles main.js and all it imports, the emscripten module's glue among
+# them, into the page's one script.
+# usage: make-page.sh OUT.html PAGE_DIR MODULE.js
 set -euo pipefail
-out=$1 page=$2 module=$3 backend=$4
+out=$1 page=$(cd "$2" && pwd) module=$(cd "$(dirname "$3")" && pwd)/$(basename "$3")
 wasm=${module%.js}.wasm
-for f in "$page/page.html" "$page/studio.css" "$module" "$wasm" "$backend"; do
+studio=$(dirname "$page")
+esbuild=$studio/node_modules/.bin/esbuild
+for f in "$page/page.html" "$page/studio.css" "$page/main.js" "$module" "$wasm"; do
     [ -s "$f" ] || { echo "make-page.sh: missing $f" >&2; exit 1; }
 done
+[ -x "$esbuild" ] || { echo "make-page.sh: no esbuild in $studio: run scripts/setup.sh" >&2; exit 1; }
+# From the checkout's top, so the paths the bundle names in its comments do not depend on
+# where the build runs.
+bundle=$out.bundle.js
+(cd "$studio/.." && "$esbuild" "$page/main.js" --bundle --format=iife --log-level=warning \
+    --alias:lumenweave-studio-module="$module") >"$bundle"
 # A script holding "</script" would end its element early.
-if grep -qi '</script' "$module" "$backend" "$page"/*.js; then
-    echo "make-page.sh: a script contains </script" >&2
+if grep -qi '</script' "$bundle"; then
+    echo "make-page.sh: the page's script contains </script" >&2
     exit 1
 fi
 {
@@ -22,13 +33,10 @@ fi
                 printf '<script id="studio-wasm" type="application/octet-stream">'
                 base64 -w 0 "$wasm"
                 echo '</script>'
-                # studio.js starts the page, so it comes last; the others only define.
-                for script in "$module" "$backend" $(ls "$page"/*.js | grep -v '/studio\.js$') \
-                              "$page/studio.js"; do
-                    echo '<script>'; cat "$script"; echo '</script>'
-                done ;;
+                echo '<script>'; cat "$bundle"; echo '</script>' ;;
             *) printf '%s\n' "$line" ;;
         esac
     done <"$page/page.html"
 } >"$out.partial"
+rm "$bundle"
 mv "$out.partial" "$out"

@@ -10,11 +10,12 @@
 #include <sstream>
 #include <string>
 
-#include "display/display_state.h"
+#include "common/product_info.h"
+#include "common/saver_settings.h"
 #include "payload/payload_format.h"
+#include "platform/events.h"
 #include "platform/wasm/content_key.h"
 #include "platform/wasm/wasm_backend.h"
-#include "common/run_state.h"
 #include "tools/scrpack/commands.h"
 #include "tools/scrpack/embedded_players.h"
 #include "tools/scrpack/jpeg_facts.h"
@@ -22,10 +23,14 @@
 
 namespace {
 
-std::string Json;
-std::uint32_t Key[2];
-std::uint8_t Header[payload::kHeaderSize];
-std::int32_t Geometry[7];
+// What the last call of each kind returned, kept until the next call of that kind.
+struct Replies {
+    std::string json;
+    std::uint32_t key[2];
+    std::uint8_t header[payload::kHeaderSize];
+    std::int32_t placement[7];
+};
+Replies Reply;
 
 std::string Quoted(const std::string& text) {
     std::string out = "\"";
@@ -68,19 +73,19 @@ EMSCRIPTEN_KEEPALIVE int studio_max_frames() { return payload::kMaxFrameCount; }
 EMSCRIPTEN_KEEPALIVE const std::uint32_t* studio_content_key(const std::uint8_t* data,
                                                              std::size_t size) {
     const std::uint64_t key = platform::wasm::ContentKey(data, size);
-    Key[0] = static_cast<std::uint32_t>(key);
-    Key[1] = static_cast<std::uint32_t>(key >> 32);
-    return Key;
+    Reply.key[0] = static_cast<std::uint32_t>(key);
+    Reply.key[1] = static_cast<std::uint32_t>(key >> 32);
+    return Reply.key;
 }
 
 // scrpack's verdict on one JPEG file: {"problem", "width", "height", "components", "coding"}.
 EMSCRIPTEN_KEEPALIVE const char* studio_inspect_jpeg(const std::uint8_t* data, std::size_t size) {
     scrpack::JpegFacts facts = scrpack::InspectJpeg({data, size});
-    Json = "{\"problem\":" + Quoted(facts.problem) + ",\"width\":" + std::to_string(facts.width) +
+    Reply.json = "{\"problem\":" + Quoted(facts.problem) + ",\"width\":" + std::to_string(facts.width) +
            ",\"height\":" + std::to_string(facts.height) +
            ",\"components\":" + std::to_string(facts.components) +
            ",\"coding\":" + Quoted(facts.coding) + "}";
-    return Json.c_str();
+    return Reply.json.c_str();
 }
 
 // scrpack info's listing of a saver and its verdict, with the header and where each record's
@@ -91,19 +96,19 @@ EMSCRIPTEN_KEEPALIVE const char* studio_describe_saver(const std::uint8_t* data,
     std::ostringstream listing;
     const scrpack::SaverJudgement judgement = scrpack::DescribeSaver(name, file, listing);
     scrpack::SaverLayout layout = scrpack::ReadLayout(file);
-    Json = "{\"status\":" + std::to_string(judgement.verdict == scrpack::SaverVerdict::Plays ? 0 : 1) +
+    Reply.json = "{\"status\":" + std::to_string(judgement.verdict == scrpack::SaverVerdict::Plays ? 0 : 1) +
            ",\"verdict\":" + Quoted(VerdictName(judgement.verdict)) +
            ",\"verdictText\":" + Quoted(judgement.text) + ",\"listing\":" + Quoted(listing.str());
     if (layout.header)
-        Json += ",\"header\":{\"frameCount\":" + std::to_string(layout.header->FrameCount) +
+        Reply.json += ",\"header\":{\"frameCount\":" + std::to_string(layout.header->FrameCount) +
                 ",\"holdTicks\":" + std::to_string(layout.header->HoldTicks) +
                 ",\"hideCredit\":" + std::to_string(layout.header->HideCredit) + "}";
-    Json += ",\"records\":[";
+    Reply.json += ",\"records\":[";
     for (std::size_t i = 0; i < layout.records.size(); ++i)
-        Json += (i ? ",[" : "[") + std::to_string(layout.records[i].dataOffset) + "," +
+        Reply.json += (i ? ",[" : "[") + std::to_string(layout.records[i].dataOffset) + "," +
                 std::to_string(layout.records[i].size) + "]";
-    Json += "]}";
-    return Json.c_str();
+    Reply.json += "]}";
+    return Reply.json.c_str();
 }
 
 // The player of that kind, payload::kTemplateSize bytes; null when the build carries none.
@@ -124,24 +129,28 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_payload_header(std::int32_t fram
     header.FrameCount = frameCount;
     header.HoldTicks = holdTicks;
     header.HideCredit = hideCredit ? 1 : 0;
-    payload::WriteHeader(header, Header);
-    return Header;
+    payload::WriteHeader(header, Reply.header);
+    return Reply.header;
 }
 
 // Plays the saver the page holds (`fileSize` bytes, read through the canvas back end) in the
 // display window: the full-screen show on a screen of the client's size, or the Display
-// Properties preview of that client size on the screen.
+// Properties preview of that client size on the screen. The four options come as the page's
+// settings record (Booleans as -1 or 0, as the store's rules read them).
 EMSCRIPTEN_KEEPALIVE void studio_show(double fileSize, int screenW, int screenH, int clientW,
                                       int clientH, int preview, int moving, int stretch,
                                       int reverse, int speed) {
-    platform::wasm::CloseDisplayWindow();
-    platform::wasm::SetPageFile(static_cast<std::uint64_t>(fileSize));
-    platform::wasm::SetScreen(screenW, screenH, clientW, clientH);
-    platform::wasm::SetSetting("Moving", moving ? "1" : "0");
-    platform::wasm::SetSetting("Stretch", stretch ? "1" : "0");
-    platform::wasm::SetSetting("Reverse", reverse ? "1" : "0");
-    platform::wasm::SetSetting("Speed", std::to_string(speed).c_str());
-    RunMode = preview ? RunModeValue::Preview : RunModeValue::Saver;
+    EndShow();
+    platform::wasm::PageShow show;
+    show.fileSize = static_cast<std::uint64_t>(fileSize);
+    show.screenWidth = screenW;
+    show.screenHeight = screenH;
+    show.clientWidth = clientW;
+    show.clientHeight = clientH;
+    show.settings = {moving ? kTrue : kFalse, stretch ? kTrue : kFalse, reverse ? kTrue : kFalse,
+                     static_cast<std::int16_t>(speed)};
+    platform::wasm::SetPageShow(show);
+    StartShow(preview != 0);
     platform::wasm::ShowDisplayWindow();
 }
 
@@ -149,16 +158,22 @@ EMSCRIPTEN_KEEPALIVE void studio_show(double fileSize, int screenW, int screenH,
 // at the size it is drawn: client width and height, frame width and height, the first
 // position, and whether the frame moves.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* studio_show_geometry() {
-    const DisplayGeometry& g = frmDisplay.Geometry;
-    const std::int32_t values[] = {g.ClientW, g.ClientH, g.FrameW, g.FrameH, g.PosX, g.PosY,
-                                   frmDisplay.Settings.Moving ? 1 : 0};
-    for (std::size_t i = 0; i < std::size(values); ++i) Geometry[i] = values[i];
-    return Geometry;
+    const ShowPlacement p = frmDisplay_Placement();
+    const std::int32_t values[] = {p.clientW, p.clientH, p.frameW, p.frameH, p.posX, p.posY,
+                                   p.moving ? 1 : 0};
+    for (std::size_t i = 0; i < std::size(values); ++i) Reply.placement[i] = values[i];
+    return Reply.placement;
 }
 
-EMSCRIPTEN_KEEPALIVE void studio_stop() {
-    platform::wasm::CloseDisplayWindow();
-    RunMode = RunModeValue::Idle;
-}
+EMSCRIPTEN_KEEPALIVE void studio_stop() { EndShow(); }
+
+// The limits the page gives its inputs and checks: Speed's range, as the settings dialog
+// offers it, and the longest rest.
+EMSCRIPTEN_KEEPALIVE int studio_slowest_speed() { return kSlowestSpeed; }
+EMSCRIPTEN_KEEPALIVE int studio_fastest_speed() { return kFastestSpeed; }
+EMSCRIPTEN_KEEPALIVE int studio_default_speed() { return kDefaultSpeed; }
+EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_hold_ticks() { return payload::kMaxHoldTicks; }
+
+EMSCRIPTEN_KEEPALIVE const char* studio_version() { return LUMENWEAVE_VERSION_TEXT; }
 
 }  // extern "C"

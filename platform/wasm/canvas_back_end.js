@@ -1,9 +1,9 @@
 // The script half of the canvas back end: the display canvas (frmDisplay's client area), the
 // composition buffer P, the credit line's text, the timer that calls the core's tick, the
 // saver the page holds (which the core's loader reads), and the pictures the browser decoded.
-'use strict';
+// An ES module of the page's, bundled into it with the page's own scripts.
 
-class CanvasBackEnd {
+export class CanvasBackEnd {
   constructor(display, events) {
     this.display = display;            // the <canvas> sized to the chosen client area
     this.context = display.getContext('2d');

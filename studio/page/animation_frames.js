@@ -3,9 +3,11 @@
 // player gives every frame the same time, so by the author's choice the animation either keeps
 // its own timing at the default speed (frames repeated or dropped) or gets one frame for each
 // of its own.
-'use strict';
+import { JpegEncoding } from './jpeg_encoding.js';
+import { MotionTiming } from './motion_timing.js';
+import { plural } from './wording.js';
 
-const AnimationFrames = (() => {
+export const AnimationFrames = (() => {
   const ascii = (bytes, at, text) =>
     bytes.length >= at + text.length && [...text].every((c, i) => bytes[at + i] === c.charCodeAt(0));
 

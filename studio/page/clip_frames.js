@@ -1,8 +1,8 @@
 // Video clips the browser can play, opened in a <video> of their own and made into frames:
 // seek to each time, wait until the picture there is ready, draw it, encode it as a JPEG.
-'use strict';
+import { JpegEncoding } from './jpeg_encoding.js';
 
-const ClipFrames = (() => {
+export const ClipFrames = (() => {
   const kWaitMs = 15000;  // a seek or a load that takes longer has stalled
 
   // The type to give the clip's bytes, from what FileKinds calls it.

@@ -1,9 +1,14 @@
 // The part of the frames section where the author turns a video clip into frames: which part
 // of the clip, how many frames a second, how many frames that makes against the saver's limit,
 // and the making itself, which can be cancelled. Clips added together wait their turn.
-'use strict';
+import { announce } from './announcements.js';
+import { ClipFrames } from './clip_frames.js';
+import { $ } from './elements.js';
+import { FileKinds } from './file_kinds.js';
+import { MotionTiming } from './motion_timing.js';
+import { plural } from './wording.js';
 
-class ClipPanel {
+export class ClipPanel {
   // `quality()` gives the JPEG quality at the time frames are made.
   constructor(studio, quality) {
     this.studio = studio;

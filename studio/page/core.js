@@ -1,12 +1,17 @@
 // The page's door to the WebAssembly module: scrpack's inspection and listing, the players and
 // the payload header a saver is made of, and the core's display window. Calls that take bytes
 // copy them into the module's memory first.
-'use strict';
+import { CanvasBackEnd } from '../../platform/wasm/canvas_back_end.js';
 
-class StudioCore {
+export class StudioCore {
   constructor(module) {
     this.m = module;
+    // The limits the player and scrpack keep, read once: the page's inputs and checks use these.
     this.maxFrames = module._studio_max_frames();
+    this.speeds = { slowest: module._studio_slowest_speed(), fastest: module._studio_fastest_speed(),
+                    default: module._studio_default_speed() };
+    this.maxHoldTicks = module._studio_max_hold_ticks();
+    this.version = module.UTF8ToString(module._studio_version());
   }
 
   // Copies bytes into the module, runs fn(pointer), frees them again.

@@ -3,9 +3,8 @@
 // turn the picture as the tag says when they decode it, whatever createImageBitmap is asked
 // (its imageOrientation 'none' turns it too); the player's decoder ignores the tag. So where the
 // page must show what the player shows, it decodes a copy whose tag says "as stored".
-'use strict';
 
-const ExifOrientation = (() => {
+export const ExifOrientation = (() => {
   const kAsStored = 1;
   const kTag = 0x0112;
   const kShort = 3;

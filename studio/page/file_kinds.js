@@ -1,8 +1,7 @@
 // What a file that cannot be a frame is, told from its first bytes, so a refusal names it
 // ("a PNG picture", "a video") instead of only saying what it lacks.
-'use strict';
 
-const FileKinds = (() => {
+export const FileKinds = (() => {
   const ascii = (bytes, at, text) =>
     bytes.length >= at + text.length && [...text].every((c, i) => bytes[at + i] === c.charCodeAt(0));
   const startsWith = (bytes, values) => bytes.length >= values.length && values.every((v, i) => bytes[i] === v);

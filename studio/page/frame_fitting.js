@@ -1,9 +1,10 @@
 // Frames scaled down to fit a screen, proportions kept, and encoded anew: each stays in its
 // place with its name, its bytes, size and thumbnail replaced. The pixels scaled are the
 // frame's as stored, the ones the player draws.
-'use strict';
+import { ExifOrientation } from './exif_orientation.js';
+import { JpegEncoding } from './jpeg_encoding.js';
 
-const FrameFitting = {
+export const FrameFitting = {
   // "1920x1080" -> { width, height }; null for "as they are".
   screen(value) {
     const match = /^(\d+)x(\d+)$/.exec(value);

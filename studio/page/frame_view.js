@@ -1,9 +1,9 @@
 // The frame list on the page: one item per frame, one tab stop for the whole list. The arrow
 // keys (and Home, End) choose a frame; with Alt they move it; Delete removes it; the mouse
 // drags. Each item's buttons say which frame they act on.
-'use strict';
+import { kThumbHeight, kThumbWidth } from './frames.js';
 
-class FrameView {
+export class FrameView {
   constructor(list, frames, focusWhenEmpty) {
     this.list = list;             // the <ol>
     this.frames = frames;         // the FrameList

@@ -1,11 +1,12 @@
 // The frame list: each frame is kept as its JPEG bytes, checked by scrpack's own inspection
 // when it comes in, with a small thumbnail; pictures for the preview are decoded on demand.
-'use strict';
+import { ExifOrientation } from './exif_orientation.js';
+import { FileKinds } from './file_kinds.js';
 
-const kPageFrameBytes = 256 * 1024 * 1024;  // what the page's memory holds comfortably
-const kThumbWidth = 96, kThumbHeight = 72;
+export const kPageFrameBytes = 256 * 1024 * 1024;  // what the page's memory holds comfortably
+export const kThumbWidth = 96, kThumbHeight = 72;
 
-class FrameList {
+export class FrameList {
   constructor(core, onChange) {
     this.core = core;
     this.onChange = onChange;

@@ -1,9 +1,8 @@
 // Pictures the browser can draw made into frames: drawn on a canvas at the size asked, on the
 // show's black ground (so transparent parts come out black), and encoded by the browser as a
 // baseline JPEG, which the player's decoder takes.
-'use strict';
 
-const JpegEncoding = {
+export const JpegEncoding = {
   kDefaultQuality: 90,
 
   // `source`: anything drawImage takes (ImageBitmap, VideoFrame, video, canvas). Quality 1..100.

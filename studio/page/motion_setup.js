@@ -1,8 +1,11 @@
 // Animations and video clips join the frame list's converters; the frames they make are
 // encoded at the page's JPEG quality where it has a setting for it.
-'use strict';
+import { AnimationFrames } from './animation_frames.js';
+import { ClipPanel } from './clip_panel.js';
+import { $ } from './elements.js';
+import { JpegEncoding } from './jpeg_encoding.js';
 
-function installMotionFrames(studio) {
+export function installMotionFrames(studio) {
   const quality = () => {
     const input = document.querySelector('input[id*="quality"]');
     const value = input ? Number(input.value) : NaN;

@@ -2,9 +2,8 @@
 // laid out as scrpack pack lays them out. A preview never joins them into one copy: the
 // core's loader reads it a record at a time through the canvas back end, so the frames never
 // fill the WebAssembly module's memory. A download joins them once, on the page's side.
-'use strict';
 
-class PageSaver {
+export class PageSaver {
   constructor(core, frames, holdTicks, hideCredit, bits = 64) {
     const player = core.player(bits);
     if (!player) throw new Error('this page was built without the ' + bits + '-bit player');

@@ -3,9 +3,15 @@
 // fitting the frames to a screen (offered by itself when they are larger than it, or need more
 // memory than the 32-bit player has), and the question before a download the chosen player
 // cannot hold.
-'use strict';
+import { announce, notice } from './announcements.js';
+import { $ } from './elements.js';
+import { FrameFitting } from './frame_fitting.js';
+import { JpegEncoding } from './jpeg_encoding.js';
+import { PictureConverter } from './picture_converter.js';
+import { PlayerMemory } from './player_memory.js';
+import { megabytes, plural } from './wording.js';
 
-class PictureControls {
+export class PictureControls {
   constructor(studio) {
     this.studio = studio;
     this.list = studio.list;

@@ -4,9 +4,12 @@
 // way, by choice, since the player draws JPEG pixels as stored. Animations and videos are left
 // to the converters made for them; a file the browser cannot decode is left to the refusal
 // that names what it is.
-'use strict';
+import { ExifOrientation } from './exif_orientation.js';
+import { FileKinds } from './file_kinds.js';
+import { JpegEncoding } from './jpeg_encoding.js';
+import { PictureFrameCount } from './picture_frame_count.js';
 
-const PictureConverter = (() => {
+export const PictureConverter = (() => {
   const kMaxSide = 32767;  // the most the player's decoder takes on a side
   const types = {
     PNG: 'image/png', GIF: 'image/gif', WebP: 'image/webp', BMP: 'image/bmp',

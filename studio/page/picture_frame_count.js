@@ -2,9 +2,8 @@
 // WebP or PNG. The browser's ImageDecoder counts them where it has one; elsewhere the file's
 // own structure is read. (A one-frame GIF is "animated" to some browsers, so only the count
 // tells.)
-'use strict';
 
-const PictureFrameCount = (() => {
+export const PictureFrameCount = (() => {
   const ascii = (bytes, at, text) =>
     bytes.length >= at + text.length && [...text].every((c, i) => bytes[at + i] === c.charCodeAt(0));
 

@@ -1,9 +1,8 @@
 // The memory the player needs for the frames, and whether each player has it. The player
 // decodes every frame to 4 bytes a pixel before the show, and its loader stops with "This scr
 // file is corrupt!" when the frames do not fit the memory the process has left.
-'use strict';
 
-const PlayerMemory = (() => {
+export const PlayerMemory = (() => {
   const MB = 1024 * 1024, GB = 1024 * MB;
   // What the process itself takes: its code and the system's libraries, the screen's buffers,
   // scaled copies of frames, and the margin the loader keeps free for decoding.

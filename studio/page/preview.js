@@ -1,7 +1,9 @@
 // The live preview: runs the core's display window on the canvas with the four user settings,
 // on a saver the page holds (PageSaver), while the browser decodes the pictures at the size the
 // show draws them (PreviewPictures). Stop gives the pictures back.
-'use strict';
+import { PageSaver } from './page_saver.js';
+import { PreviewMessages } from './preview_messages.js';
+import { kPreviewPictureBytes, PreviewPictures } from './preview_pictures.js';
 
 const kScreens = {
   '1024x768': { screenW: 1024, screenH: 768, clientW: 1024, clientH: 768, preview: false },
@@ -10,7 +12,7 @@ const kScreens = {
   'preview': { screenW: 1024, screenH: 768, clientW: 152, clientH: 112, preview: true },
 };
 
-class Preview {
+export class Preview {
   constructor(core, canvas, status, messageBox, noteBox) {
     this.core = core;
     this.canvas = canvas;

@@ -1,7 +1,6 @@
 // What the preview says when it cannot hold the pictures, and of frames larger than its screen.
-'use strict';
 
-const PreviewMessages = (() => {
+export const PreviewMessages = (() => {
   const megabytes = (bytes) => Math.ceil(bytes / (1024 * 1024)).toLocaleString('en');
 
   return {

@@ -3,14 +3,14 @@
 // the canvas back end as pieces. The show starts as soon as its first picture is there; a
 // part the show needs that was not foreseen (a moving frame larger than the screen) is asked
 // for by the back end and decoded first.
-'use strict';
+import { ExifOrientation } from './exif_orientation.js';
 
 // What the preview's pictures may take at most; past it the preview says so and does not play.
-const kPreviewPictureBytes = 1024 * 1024 * 1024;
+export const kPreviewPictureBytes = 1024 * 1024 * 1024;
 // Decodes at a time: the browser decodes each on a thread of its own.
 const kDecodesAtOnce = 2;
 
-class PreviewPictures {
+export class PreviewPictures {
   constructor(backEnd) {
     this.backEnd = backEnd;
     this.generation = 0;

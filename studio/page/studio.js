@@ -1,29 +1,16 @@
 // The page's controls: frames in, options, preview, download, opening a saver. Every input
 // is checked before it changes anything, so a bad file leaves the work as it was.
-'use strict';
-
-const $ = (id) => document.getElementById(id);
-
-// Speaks a result through the live region; the same words are shown where they belong.
-function announce(text) {
-  const region = $('announcer');
-  region.textContent = '';
-  // A new node after a pause, so that the same words twice are spoken twice.
-  if (text) setTimeout(() => { region.textContent = text; }, 50);
-}
-
-// The banner at the top: an error, or with kind 'info' a result.
-function notice(text, kind) {
-  const box = $('notice');
-  $('notice-text').textContent = text;
-  box.className = kind || '';
-  box.hidden = !text;
-  announce(text);
-}
-
-const plural = (n, one, many) => n + ' ' + (n === 1 ? one : many);
-const megabytes = (bytes) => (bytes / (1024 * 1024)).toLocaleString('en',
-  bytes < 1024 * 1024 ? { maximumSignificantDigits: 2 } : { maximumFractionDigits: 1 });
+import { announce, notice } from './announcements.js';
+import { StudioCore } from './core.js';
+import { $ } from './elements.js';
+import { FrameView } from './frame_view.js';
+import { FrameList, kPageFrameBytes } from './frames.js';
+import { installMotionFrames } from './motion_setup.js';
+import { MotionTiming } from './motion_timing.js';
+import { PageSaver } from './page_saver.js';
+import { PictureControls } from './picture_controls.js';
+import { Preview } from './preview.js';
+import { megabytes, plural } from './wording.js';
 
 // A name Windows accepts for a file: no path separators or reserved characters.
 function saverFileName(text) {
@@ -67,7 +54,7 @@ function openedVerdict(name, description) {
   }
 }
 
-class Studio {
+export class Studio {
   constructor(module, backEndFor) {
     this.core = new StudioCore(module);
     this.list = new FrameList(this.core, () => this.framesChanged());
@@ -78,18 +65,30 @@ class Studio {
     this.opened = null;        // { name, bytes, description }
     this.revision = 0;         // counts changes to the work
     this.savedRevision = 0;    // the revision last downloaded
-    $('max-frames').textContent = this.core.maxFrames;
-    $('max-megabytes').textContent = kPageFrameBytes >> 20;
+    this.applyCoreLimits();
     this.pictures = new PictureControls(this);
     this.wire();
     installMotionFrames(this);
     this.framesChanged();
   }
 
+  // The core's limits and version on the inputs and in the texts that name them (the checks
+  // read them from the core); the timing of animations and clips takes its default speed.
+  applyCoreLimits() {
+    const { slowest, fastest, default: usual } = this.core.speeds;
+    MotionTiming.defaultSpeed = usual;
+    Object.assign($('set-speed'), { min: slowest, max: fastest, value: usual });
+    $('speed-value').textContent = usual;
+    $('hold-ticks').max = this.core.maxHoldTicks;
+    $('max-frames').textContent = this.core.maxFrames;
+    $('max-megabytes').textContent = kPageFrameBytes >> 20;
+    $('version').textContent = 'Version ' + this.core.version;
+  }
+
   options() {
     const hold = Number($('hold-ticks').value);
     return {
-      holdTicks: Number.isInteger(hold) && hold >= 0 && hold <= 32767 ? hold : null,
+      holdTicks: Number.isInteger(hold) && hold >= 0 && hold <= this.core.maxHoldTicks ? hold : null,
       hideCredit: $('hide-credit').checked,
     };
   }
@@ -276,7 +275,7 @@ class Studio {
   async play() {
     const options = this.options();
     if (options.holdTicks === null) {
-      notice('The rest must be a whole number of ticks from 0 to 32767.');
+      notice('The rest must be a whole number of ticks from 0 to ' + this.core.maxHoldTicks + '.');
       return;
     }
     try {
@@ -297,7 +296,7 @@ class Studio {
   downloadSaver(confirmed = false) {
     const options = this.options();
     if (options.holdTicks === null) {
-      notice('The rest must be a whole number of ticks from 0 to 32767.');
+      notice('The rest must be a whole number of ticks from 0 to ' + this.core.maxHoldTicks + '.');
       return;
     }
     if (this.list.frames.length === 0) {
@@ -394,7 +393,7 @@ class Studio {
     this.list.clear();
     this.list.refused = [];
     if (description.header) {
-      $('hold-ticks').value = Math.max(0, Math.min(32767, description.header.holdTicks));
+      $('hold-ticks').value = Math.max(0, Math.min(this.core.maxHoldTicks, description.header.holdTicks));
       $('hide-credit').checked = description.header.hideCredit !== 0;
     }
     const bits = playerBitsOf(bytes);
@@ -407,23 +406,3 @@ class Studio {
     this.savedRevision = this.revision;
   }
 }
-
-// Starts the page once the WebAssembly module is ready. Its bytes are written into the page.
-(function start() {
-  const text = document.getElementById('studio-wasm').textContent.trim();
-  const binary = atob(text);
-  const wasmBinary = new Uint8Array(binary.length);
-  for (let i = 0; i < binary.length; i++) wasmBinary[i] = binary.charCodeAt(i);
-  let backEnd = null;
-  createStudioModule({
-    wasmBinary,
-    print: (t) => console.log(t),
-    printErr: (t) => console.warn(t),
-  }).then((module) => {
-    window.studio = new Studio(module, (events) => {
-      backEnd = new CanvasBackEnd($('display'), events);
-      module.canvasBackEnd = backEnd;
-      return backEnd;
-    });
-  }).catch((e) => notice('The page could not start: ' + e));
-})();

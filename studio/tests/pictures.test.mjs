@@ -60,7 +60,7 @@ test('animations and videos are not this converter\'s; a picture the browser can
     for (const [name, bytes] of Object.entries(files)) {
       const data = new Uint8Array(bytes);
       results[name] = { made: await window.studio.pictures.converter(name, data, window.studio.core.inspectJpeg(data)),
-        byHeader: PictureFrameCount.byHeader(data) };
+        byHeader: window.studio.helpers.PictureFrameCount.byHeader(data) };
     }
     return results;
   }, Object.fromEntries(['moving.gif', 'moving.png', 'moving.webp', 'clip.webm'].map((n) => [n, [...fs.readFileSync(file(n))]])));
@@ -87,6 +87,7 @@ test('the EXIF orientation is read in both byte orders, and only its value chang
     ['EXIF segment cut short', withOrientation(photo, 6, 'MM').subarray(0, 24), 1],
   ];
   const read = await page.evaluate((cases) => cases.map(([, bytes]) => {
+    const { ExifOrientation } = window.studio.helpers;
     const data = new Uint8Array(bytes);
     const stored = ExifOrientation.asStored(data);
     const changed = [...stored].map((b, i) => (b !== data[i] ? i : -1)).filter((i) => i >= 0);
@@ -197,8 +198,10 @@ test('the verdicts at the players\' limits', async () => {
     [4 * GB, 64, /^fits where the computer has 4\.0 GB of memory free$/, null],
     [4 * GB + 1, 64, /^fits only where the computer has 4\.0 GB of memory free, more than many computers have$/, /only on a computer with that much memory free/],
   ];
-  const said = await page.evaluate((cases) => cases.map(([bytes, bits]) =>
-    [PlayerMemory.verdict(bytes, bits).text, PlayerMemory.question(bytes, bits)]), cases.map(([b, bits]) => [b, bits]));
+  const said = await page.evaluate((cases) => cases.map(([bytes, bits]) => {
+    const { PlayerMemory } = window.studio.helpers;
+    return [PlayerMemory.verdict(bytes, bits).text, PlayerMemory.question(bytes, bits)];
+  }), cases.map(([b, bits]) => [b, bits]));
   cases.forEach(([bytes, bits, verdict, question], i) => {
     assert.match(said[i][0], verdict, `${bytes} bytes, ${bits}-bit`);
     if (question) assert.match(said[i][1], question, `${bytes} bytes, ${bits}-bit`);

@@ -4,7 +4,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { addFrames, downloaded, downloadSaver, openSaver, setChecked } from './browser.mjs';
+import { addFrames, downloaded, downloadSaver, openSaver, root, setChecked } from './browser.mjs';
 import { closeWork, colours, convert, near, openWork, scrpack } from './fixtures.mjs';
 
 let work, frames, studio, page;
@@ -29,6 +29,20 @@ test('frames come in through the file chooser; a text file and a cut JPEG are re
   assert.equal(refused.length, 2);
   assert.match(refused[0], /^notes\.txt: .*\bnot a JPEG\b/);
   assert.match(refused[1], /^cut\.jpg: .*\bcut short\b/);
+});
+
+test('the speed range, the longest rest and the version are the core\'s', async () => {
+  const attributes = (selector) => page.$eval(selector, (e) => ({ min: e.min, max: e.max, value: e.value }));
+  assert.deepEqual(await attributes('#set-speed'), { min: '1', max: '150', value: '75' });
+  assert.equal(await page.$eval('#speed-value', (e) => e.textContent), '75');
+  assert.equal((await attributes('#hold-ticks')).max, '32767');
+  const version = /LUMENWEAVE_VERSION_TEXT "([^"]+)"/.exec(fs.readFileSync(path.join(root, 'common/product_info.h'), 'utf8'))[1];
+  assert.equal(await page.$eval('#version', (e) => e.textContent), 'Version ' + version);
+
+  await page.locator('#hold-ticks').fill('32768');
+  await page.click('#download');
+  assert.equal(await page.$eval('#notice-text', (e) => e.textContent), 'The rest must be a whole number of ticks from 0 to 32767.');
+  await page.locator('#hold-ticks').fill('0');
 });
 
 test('frames are reordered by keyboard and by drag, removed, and sorted by file name', async () => {
