@@ -7,29 +7,27 @@ namespace {
 // Scaled copies are kept while they fit this budget; past it, frames are scaled per draw.
 constexpr long long kScaledBudgetBytes = 192ll << 20;
 
-struct Composition {
-    HDC windowDC = nullptr;
-    // P: a memory DC over a bitmap that only grows, so ticks allocate nothing once it is
-    // large enough.
-    HDC bufferDC = nullptr;
-    HBITMAP bufferBitmap = nullptr;
-    int capacityW = 0, capacityH = 0, width = 0, height = 0;
-    HDC pictureDC = nullptr;  // selects a frame's bitmap for copying
-};
+// The pictures' account, not the window's: a picture keeps its scaled copy until it is
+// released, which may be after the window it was drawn on is gone, so the count outlives
+// any one window's record and is never reset with it.
+long long ScaledBytes;
 
-Composition Surfaces;
-long long ScaledBytes;  // outlives a window: the pictures keep their copies until released
+// The loaded display window's surfaces; null when no display window is loaded.
+Composition* LoadedSurfaces() {
+    DisplayWindowRecord* record = LoadedDisplayRecord();
+    return record ? &record->composition : nullptr;
+}
 
 // Makes the picture's scaled copy at w x h, if the budget allows; false when it does not.
-bool MakeScaledCopy(platform::Picture* picture, int w, int h) {
+bool MakeScaledCopy(const Composition& surfaces, platform::Picture* picture, int w, int h) {
     ReleaseScaledCopy(picture);
     long long bytes = 4ll * w * h;
     if (ScaledBytes + bytes > kScaledBudgetBytes) return false;
-    HBITMAP scaled = CreateCompatibleBitmap(Surfaces.windowDC, w, h);
+    HBITMAP scaled = CreateCompatibleBitmap(surfaces.windowDC, w, h);
     if (!scaled) return false;
-    HDC scaledDC = CreateCompatibleDC(Surfaces.windowDC);
+    HDC scaledDC = CreateCompatibleDC(surfaces.windowDC);
     HGDIOBJ oldScaled = SelectObject(scaledDC, scaled);
-    StretchPicture(scaledDC, {0, 0, w, h}, Surfaces.pictureDC, picture);
+    StretchPicture(scaledDC, {0, 0, w, h}, surfaces.pictureDC, picture);
     SelectObject(scaledDC, oldScaled);
     DeleteDC(scaledDC);
     picture->scaled = scaled;
@@ -48,38 +46,37 @@ void ReleaseScaledCopy(platform::Picture* picture) {
     picture->scaled = nullptr;
 }
 
-void BindComposition(HDC windowDC) {
-    if (Surfaces.bufferDC) DeleteDC(Surfaces.bufferDC);
-    if (Surfaces.bufferBitmap) DeleteObject(Surfaces.bufferBitmap);
-    if (Surfaces.pictureDC) DeleteDC(Surfaces.pictureDC);
-    Surfaces = Composition{};
-    Surfaces.windowDC = windowDC;
+void ReleaseComposition(Composition& surfaces) {
+    if (surfaces.bufferDC) DeleteDC(surfaces.bufferDC);
+    if (surfaces.bufferBitmap) DeleteObject(surfaces.bufferBitmap);
+    if (surfaces.pictureDC) DeleteDC(surfaces.pictureDC);
+    surfaces = Composition{};
 }
 
-HDC BufferDC() { return Surfaces.bufferDC; }
-
-void PaintPicture(HDC target, const platform::Picture* constPicture, int x, int y, int w, int h) {
+void PaintPicture(HDC target, Composition& surfaces, const platform::Picture* constPicture, int x,
+                  int y, int w, int h) {
     auto* picture = const_cast<platform::Picture*>(constPicture);
-    if (!picture || !picture->bitmap || w <= 0 || h <= 0 || !Surfaces.windowDC) return;
-    if (!Surfaces.pictureDC) Surfaces.pictureDC = CreateCompatibleDC(Surfaces.windowDC);
+    if (!picture || !picture->bitmap || w <= 0 || h <= 0 || !surfaces.windowDC) return;
+    if (!surfaces.pictureDC) surfaces.pictureDC = CreateCompatibleDC(surfaces.windowDC);
     bool ownSize = w == picture->width && h == picture->height;
     bool scaledReady = picture->scaled && w == picture->scaledWidth && h == picture->scaledHeight;
-    if (!ownSize && !scaledReady) scaledReady = MakeScaledCopy(picture, w, h);
+    if (!ownSize && !scaledReady) scaledReady = MakeScaledCopy(surfaces, picture, w, h);
 
     if (!ownSize && !scaledReady) {
-        StretchPicture(target, {x, y, x + w, y + h}, Surfaces.pictureDC, picture);
+        StretchPicture(target, {x, y, x + w, y + h}, surfaces.pictureDC, picture);
         return;
     }
-    HGDIOBJ old = SelectObject(Surfaces.pictureDC, ownSize ? picture->bitmap : picture->scaled);
-    BitBlt(target, x, y, w, h, Surfaces.pictureDC, 0, 0, SRCCOPY);
-    SelectObject(Surfaces.pictureDC, old);
+    HGDIOBJ old = SelectObject(surfaces.pictureDC, ownSize ? picture->bitmap : picture->scaled);
+    BitBlt(target, x, y, w, h, surfaces.pictureDC, 0, 0, SRCCOPY);
+    SelectObject(surfaces.pictureDC, old);
 }
 
 namespace platform {
 
 bool SetBufferSize(int width, int height) {
-    if (width < 0 || height < 0 || !Surfaces.windowDC) return false;
-    Composition& s = Surfaces;
+    Composition* surfaces = LoadedSurfaces();
+    if (width < 0 || height < 0 || !surfaces || !surfaces->windowDC) return false;
+    Composition& s = *surfaces;
     if (width > s.capacityW || height > s.capacityH) {
         int newW = width > s.capacityW ? width : s.capacityW;
         int newH = height > s.capacityH ? height : s.capacityH;
@@ -97,21 +94,32 @@ bool SetBufferSize(int width, int height) {
     return true;
 }
 
-int BufferWidth() { return Surfaces.width; }
-int BufferHeight() { return Surfaces.height; }
+int BufferWidth() {
+    const Composition* surfaces = LoadedSurfaces();
+    return surfaces ? surfaces->width : 0;
+}
+
+int BufferHeight() {
+    const Composition* surfaces = LoadedSurfaces();
+    return surfaces ? surfaces->height : 0;
+}
 
 void ClearBuffer() {
-    if (Surfaces.bufferDC)
-        PatBlt(Surfaces.bufferDC, 0, 0, Surfaces.width, Surfaces.height, BLACKNESS);
+    const Composition* surfaces = LoadedSurfaces();
+    if (surfaces && surfaces->bufferDC)
+        PatBlt(surfaces->bufferDC, 0, 0, surfaces->width, surfaces->height, BLACKNESS);
 }
 
 void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int height) {
-    if (Surfaces.bufferDC) PaintPicture(Surfaces.bufferDC, picture, x, y, width, height);
+    Composition* surfaces = LoadedSurfaces();
+    if (surfaces && surfaces->bufferDC)
+        PaintPicture(surfaces->bufferDC, *surfaces, picture, x, y, width, height);
 }
 
 void CopyBufferToWindow(int x, int y, int width, int height) {
-    if (Surfaces.bufferDC && Surfaces.windowDC)
-        BitBlt(Surfaces.windowDC, x, y, width, height, Surfaces.bufferDC, 0, 0, SRCCOPY);
+    const Composition* surfaces = LoadedSurfaces();
+    if (surfaces && surfaces->bufferDC && surfaces->windowDC)
+        BitBlt(surfaces->windowDC, x, y, width, height, surfaces->bufferDC, 0, 0, SRCCOPY);
 }
 
 }  // namespace platform

@@ -3,13 +3,14 @@
 // core's events; the tick draws straight onto the window, so nothing here retains drawing.
 #include <windows.h>
 
+#include "common/credit_line.h"
 #include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/win32/composition.h"
+#include "platform/win32/display_window_state.h"
 #include "platform/win32/monitor_covers.h"
 #include "platform/win32/screen_dpi.h"
 #include "platform/win32/screen_pointer.h"
-#include "common/product_info.h"
 
 namespace {
 
@@ -18,41 +19,29 @@ constexpr UINT_PTR kAnimationTimer = 1;
 constexpr UINT_PTR kWatchTimer = 2;  // watches the preview's host, or the show's monitors
 constexpr UINT kWatchMs = 250;
 
-// A click ends the show on its release: ended on the press, the window would be gone before
-// the release, which would then reach whatever window lies below (a right button's release
-// opens that window's context menu there). The press takes the mouse capture, so its release
-// comes back here wherever the pointer is.
-enum class Press { None, Single, Double };
+// Where the record lives: one display window at a time, so one record, and no heap. It is made
+// fresh and handed to the window as the window loads; from then on it is reached only from the
+// window's handle. The union leaves it zero-filled until then, which takes no room in the
+// player's file, where a record with its starting values would.
+union RecordStorage {
+    constexpr RecordStorage() : unused() {}
+    char unused;
+    DisplayWindowRecord record;
+} Storage;
 
-// lblIcon: drawn by hand so that its background stays transparent over the frames.
-constexpr char kCreditText[] = "Created by Kestrova Lumenweave " LUMENWEAVE_PRODUCT_PAGE;
-
-// Everything the window holds, made fresh each time it loads.
-struct DisplayWindowState {
-    HWND window = nullptr;
-    HDC windowDC = nullptr;  // the class keeps its own DC, so this stays valid
-    bool unloading = false;
-    int laidOutWidth = -1;
-    int laidOutHeight = -1;
-    UINT timerInterval = 0;
-    platform::Pointer displayPointer = platform::Pointer::Default;
-    Press pendingPress = Press::None;
-    HFONT labelFont = nullptr;
-    bool labelShown = false;
-    float labelLeft = 0, labelTop = 0;
-    int dpi = 96;  // kept here, since the tick repaints the label often
-};
-
-DisplayWindowState Display;
+// The display window while it exists: the platform's functions, which name no window, start
+// from it.
+HWND LoadedWindow;
 
 bool IsPreview(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD; }
 
-void DrawLabel(HDC dc) {
-    if (!Display.labelShown) return;
-    RECT box = {static_cast<LONG>(Display.labelLeft), static_cast<LONG>(Display.labelTop), 0, 0};
+// lblIcon: drawn by hand so that its background stays transparent over the frames.
+void DrawLabel(HDC dc, const DisplayWindowState& state) {
+    if (!state.labelShown) return;
+    RECT box = {static_cast<LONG>(state.labelLeft), static_cast<LONG>(state.labelTop), 0, 0};
     box.right = box.left + static_cast<LONG>(platform::LabelWidth());
     box.bottom = box.top + static_cast<LONG>(platform::LabelHeight());
-    HGDIOBJ oldFont = SelectObject(dc, Display.labelFont);
+    HGDIOBJ oldFont = SelectObject(dc, state.labelFont);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
     DrawTextA(dc, kCreditText, -1, &box, DT_RIGHT | DT_WORDBREAK | DT_NOPREFIX);
@@ -60,22 +49,20 @@ void DrawLabel(HDC dc) {
 }
 
 // The layout runs when the window takes a size while it is on screen.
-void LayOutIfResized() {
+void LayOutIfResized(HWND hwnd, DisplayWindowState& state) {
     RECT client;
-    HWND window = Display.window;
-    if (!window || Display.unloading || !IsWindowVisible(window) || !GetClientRect(window, &client))
-        return;
-    if (client.right == Display.laidOutWidth && client.bottom == Display.laidOutHeight) return;
-    Display.laidOutWidth = client.right;
-    Display.laidOutHeight = client.bottom;
+    if (state.unloading || !IsWindowVisible(hwnd) || !GetClientRect(hwnd, &client)) return;
+    if (client.right == state.laidOutWidth && client.bottom == state.laidOutHeight) return;
+    state.laidOutWidth = client.right;
+    state.laidOutHeight = client.bottom;
     frmDisplay_Resize();
 }
 
 // The credit line's font, at the window's dots per inch.
-void MakeLabelFont() {
-    HFONT old = Display.labelFont;
-    Display.labelFont = CreateFontW(-MulDiv(825, Display.dpi, 7200), 0, 0, 0, FW_BOLD, 0, 0, 0,
-                                    DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Verdana");
+void MakeLabelFont(DisplayWindowState& state) {
+    HFONT old = state.labelFont;
+    state.labelFont = CreateFontW(-MulDiv(825, state.dpi, 7200), 0, 0, 0, FW_BOLD, 0, 0, 0,
+                                  DEFAULT_CHARSET, 0, 0, CLEARTYPE_QUALITY, 0, L"Verdana");
     if (old) DeleteObject(old);
 }
 
@@ -88,60 +75,55 @@ void FollowTheDisplay(HWND hwnd) {
     CoverOtherMonitors(hwnd);
 }
 
-// The credit line keeps its size in inches on a primary monitor scaled anew.
-void OnDpiChanged(HWND hwnd, int dpi) {
-    Display.dpi = dpi;
-    MakeLabelFont();
-    Display.laidOutWidth = -1;  // lays out again to place the label at its new size
-    FollowTheDisplay(hwnd);
-    LayOutIfResized();
-}
-
-void FillHostClientArea() {
-    HWND host = GetParent(Display.window);
+void FillHostClientArea(HWND hwnd) {
+    HWND host = GetParent(hwnd);
     RECT area;
     if (host && GetClientRect(host, &area))
-        SetWindowPos(Display.window, nullptr, 0, 0, area.right, area.bottom,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SetWindowPos(hwnd, nullptr, 0, 0, area.right, area.bottom, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // ---- Message handlers --------------------------------------------------------------------
+
+// The record comes with the window's creation, made fresh by LoadDisplayWindow.
+void OnNcCreate(HWND hwnd, const CREATESTRUCTW& creation) {
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(creation.lpCreateParams));
+}
 
 void OnTimer(HWND hwnd, UINT_PTR timer) {
     if (timer == kAnimationTimer) {
         tmrDisplay_Timer();
     } else if (IsPreview(hwnd)) {
         if (!IsWindow(GetParent(hwnd))) platform::UnloadDisplayWindow();  // the host has gone
-    } else if (MonitorsChanged()) {
+    } else if (MonitorsChanged(hwnd)) {
         FollowTheDisplay(hwnd);
     }
 }
 
-void OnPaint(HWND hwnd) {
+void OnPaint(HWND hwnd, const DisplayWindowState& state) {
     PAINTSTRUCT ps;
-    DrawLabel(BeginPaint(hwnd, &ps));
+    DrawLabel(BeginPaint(hwnd, &ps), state);
     EndPaint(hwnd, &ps);
 }
 
-bool OnSetCursor(UINT hitTest) {
+bool OnSetCursor(const DisplayWindowState& state, UINT hitTest) {
     if (hitTest != HTCLIENT) return false;
-    if (!ShowScreenPointer()) SetCursor(CursorFor(Display.displayPointer));
+    if (!ShowScreenPointer()) SetCursor(CursorFor(state.displayPointer));
     return true;
 }
 
-void OnButtonDown(HWND hwnd, Press press) {
-    Display.pendingPress = press;
+void OnButtonDown(HWND hwnd, DisplayWindowState& state, Press press) {
+    state.pendingPress = press;
     // A preview's host keeps the mouse; clicks there do not end anything.
     if (!IsPreview(hwnd)) SetCapture(hwnd);
 }
 
 // The second press of a double click arrives as a double-click message: its release is the
 // double click, so a double click asks the exit guard once per press and release.
-void OnButtonUp() {
-    const Press press = Display.pendingPress;
+void OnButtonUp(HWND hwnd, DisplayWindowState& state) {
+    const Press press = state.pendingPress;
     if (press == Press::None) return;  // the press happened before the show, elsewhere
-    Display.pendingPress = Press::None;
-    if (GetCapture() == Display.window) ReleaseCapture();
+    state.pendingPress = Press::None;
+    if (GetCapture() == hwnd) ReleaseCapture();
     if (press == Press::Double)
         frmDisplay_DblClick();
     else
@@ -153,33 +135,45 @@ void OnMouseMove(LPARAM position) {
                          static_cast<float>(static_cast<short>(HIWORD(position))));
 }
 
+// The credit line keeps its size in inches on a primary monitor scaled anew.
+void OnDpiChanged(HWND hwnd, DisplayWindowState& state, int dpi) {
+    state.dpi = dpi;
+    MakeLabelFont(state);
+    state.laidOutWidth = -1;  // lays out again to place the label at its new size
+    FollowTheDisplay(hwnd);
+    LayOutIfResized(hwnd, state);
+}
+
 // Also reached when the preview host is destroyed with its children.
-void OnDestroy(HWND hwnd) {
-    RemoveCovers();
-    if (!Display.unloading) {
-        Display.unloading = true;
+void OnDestroy(HWND hwnd, DisplayWindowState& state) {
+    RemoveCovers(hwnd);
+    if (!state.unloading) {
+        state.unloading = true;
         frmDisplay_Unload();
     }
     KillTimer(hwnd, kAnimationTimer);
     KillTimer(hwnd, kWatchTimer);
 }
 
-void OnNcDestroy() {
+void OnNcDestroy(DisplayWindowRecord& record) {
     PostQuitMessage(0);  // wakes the modal loop, which ends with the window
-    BindComposition(nullptr);
-    if (Display.labelFont) DeleteObject(Display.labelFont);
-    Display.window = nullptr;
-    Display.windowDC = nullptr;
-    Display.labelFont = nullptr;
+    ReleaseComposition(record.composition);
+    if (record.window.labelFont) DeleteObject(record.window.labelFont);
+    record.window.labelFont = nullptr;
+    LoadedWindow = nullptr;
 }
 
 LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) OnNcCreate(hwnd, *reinterpret_cast<const CREATESTRUCTW*>(lParam));
+    DisplayWindowRecord* record = RecordOf(hwnd);
+    if (!record) return DefWindowProcW(hwnd, message, wParam, lParam);  // before WM_NCCREATE
+    DisplayWindowState& state = record->window;
     switch (message) {
-        case WM_SIZE: LayOutIfResized(); return 0;
+        case WM_SIZE: LayOutIfResized(hwnd, state); return 0;
         case WM_TIMER: OnTimer(hwnd, wParam); return 0;
-        case WM_PAINT: OnPaint(hwnd); return 0;
+        case WM_PAINT: OnPaint(hwnd, state); return 0;
         case WM_SETCURSOR:
-            if (OnSetCursor(LOWORD(lParam))) return TRUE;
+            if (OnSetCursor(state, LOWORD(lParam))) return TRUE;
             break;
         case WM_MOUSEACTIVATE:
             if (IsPreview(hwnd)) return MA_NOACTIVATE;  // a preview never takes the focus
@@ -191,28 +185,47 @@ LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
-        case WM_XBUTTONDOWN: OnButtonDown(hwnd, Press::Single); return TRUE;
+        case WM_XBUTTONDOWN: OnButtonDown(hwnd, state, Press::Single); return TRUE;
         case WM_LBUTTONDBLCLK:
         case WM_RBUTTONDBLCLK:
         case WM_MBUTTONDBLCLK:
-        case WM_XBUTTONDBLCLK: OnButtonDown(hwnd, Press::Double); return TRUE;
+        case WM_XBUTTONDBLCLK: OnButtonDown(hwnd, state, Press::Double); return TRUE;
         case WM_LBUTTONUP:
         case WM_RBUTTONUP:
         case WM_MBUTTONUP:
         case WM_XBUTTONUP:
-            OnButtonUp();
+            OnButtonUp(hwnd, state);
             return TRUE;  // never to DefWindowProc, which would raise WM_CONTEXTMENU
         case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
         case WM_DISPLAYCHANGE: FollowTheDisplay(hwnd); return 0;
-        case WM_DPICHANGED: OnDpiChanged(hwnd, LOWORD(wParam)); return 0;
+        case WM_DPICHANGED: OnDpiChanged(hwnd, state, LOWORD(wParam)); return 0;
         case WM_CLOSE: platform::UnloadDisplayWindow(); return 0;
-        case WM_DESTROY: OnDestroy(hwnd); return 0;
-        case WM_NCDESTROY: OnNcDestroy(); break;
+        case WM_DESTROY: OnDestroy(hwnd, state); return 0;
+        case WM_NCDESTROY: OnNcDestroy(*record); break;
     }
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
+// The loaded window's own state; null when none is loaded.
+DisplayWindowState* Loaded() {
+    DisplayWindowRecord* record = LoadedDisplayRecord();
+    return record ? &record->window : nullptr;
+}
+
+int LoadedDpi() {
+    const DisplayWindowState* state = Loaded();
+    return state ? state->dpi : 96;
+}
+
 }  // namespace
+
+DisplayWindowRecord* RecordOf(HWND displayWindow) {
+    return reinterpret_cast<DisplayWindowRecord*>(GetWindowLongPtrW(displayWindow, GWLP_USERDATA));
+}
+
+DisplayWindowRecord* LoadedDisplayRecord() {
+    return LoadedWindow ? RecordOf(LoadedWindow) : nullptr;
+}
 
 namespace platform {
 
@@ -227,31 +240,33 @@ void LoadDisplayWindow() {
     windowClass.lpszClassName = kDisplayClass;
     RegisterClassW(&windowClass);
 
-    Display = DisplayWindowState{};
+    Storage.record = DisplayWindowRecord{};
     // A tool window has no taskbar button. As a preview it is another process's child, and
     // must not make its host answer a notification while it goes away.
-    HWND window = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOPARENTNOTIFY, kDisplayClass, L"",
-                                  WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
+    HWND window =
+        CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_NOPARENTNOTIFY, kDisplayClass, L"", WS_POPUP, 0, 0,
+                        0, 0, nullptr, nullptr, instance, &Storage.record);
     if (!window) return;
-    Display.window = window;
-    Display.windowDC = GetDC(window);
-    BindComposition(Display.windowDC);
-    Display.dpi = WindowDpi(window);  // full screen, the window is on the primary monitor
-    MakeLabelFont();
+    LoadedWindow = window;
+    DisplayWindowRecord& record = *RecordOf(window);
+    record.window.windowDC = GetDC(window);
+    record.composition.windowDC = record.window.windowDC;
+    record.window.dpi = WindowDpi(window);  // full screen, the window is on the primary monitor
+    MakeLabelFont(record.window);
     frmDisplay_Load();
 }
 
 void MaximiseDisplayWindow() {
-    if (!Display.window) return;
-    SetWindowPos(Display.window, HWND_TOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+    if (!LoadedWindow) return;
+    SetWindowPos(LoadedWindow, HWND_TOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN),
                  GetSystemMetrics(SM_CYSCREEN), SWP_NOACTIVATE);
 }
 
 void ShowDisplayWindowModal() {
-    HWND window = Display.window;
+    HWND window = LoadedWindow;
     if (!window) return;
     if (IsPreview(window)) {
-        FillHostClientArea();
+        FillHostClientArea(window);
         ShowWindow(window, SW_SHOWNA);
     } else {
         ShowWindow(window, SW_SHOW);
@@ -260,40 +275,41 @@ void ShowDisplayWindowModal() {
         CoverOtherMonitors(window);  // before the frames load, which takes a moment
     }
     SetTimer(window, kWatchTimer, kWatchMs, nullptr);
-    LayOutIfResized();
+    if (DisplayWindowState* state = Loaded()) LayOutIfResized(window, *state);
 
     MSG message;
-    while (Display.window && GetMessageW(&message, nullptr, 0, 0) > 0) {
+    while (LoadedWindow && GetMessageW(&message, nullptr, 0, 0) > 0) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
     }
 }
 
 void UnloadDisplayWindow() {
-    if (!Display.window || Display.unloading) return;
-    Display.unloading = true;
+    DisplayWindowState* state = Loaded();
+    if (!state || state->unloading) return;
+    state->unloading = true;
     frmDisplay_Unload();
-    DestroyWindow(Display.window);
+    DestroyWindow(LoadedWindow);
 }
 
-WindowHandle DisplayWindowHandle() { return reinterpret_cast<WindowHandle>(Display.window); }
+WindowHandle DisplayWindowHandle() { return reinterpret_cast<WindowHandle>(LoadedWindow); }
 
-void SetDisplayCaption(const char* caption) { SetWindowTextA(Display.window, caption); }
+void SetDisplayCaption(const char* caption) { SetWindowTextA(LoadedWindow, caption); }
 
 void SetDisplayPointer(Pointer pointer) {
-    Display.displayPointer = pointer;
+    if (DisplayWindowState* state = Loaded()) state->displayPointer = pointer;
     SetCursor(CursorFor(pointer));
 }
 
 float DisplayClientWidth() {
     RECT client = {};
-    GetClientRect(Display.window, &client);
+    GetClientRect(LoadedWindow, &client);
     return static_cast<float>(client.right);
 }
 
 float DisplayClientHeight() {
     RECT client = {};
-    GetClientRect(Display.window, &client);
+    GetClientRect(LoadedWindow, &client);
     return static_cast<float>(client.bottom);
 }
 
@@ -307,48 +323,61 @@ float ScreenHeightTwips() {
 }
 
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {
-    if (Display.windowDC) PaintPicture(Display.windowDC, picture, x, y, width, height);
+    DisplayWindowRecord* record = LoadedDisplayRecord();
+    if (record && record->window.windowDC)
+        PaintPicture(record->window.windowDC, record->composition, picture, x, y, width, height);
 }
 
-// lblIcon's fixed 214 x 28 pixels at 96 dpi.
-float LabelWidth() { return static_cast<float>(MulDiv(214, Display.dpi, 96)); }
-float LabelHeight() { return static_cast<float>(MulDiv(28, Display.dpi, 96)); }
+// lblIcon's fixed box at the window's dots per inch.
+float LabelWidth() { return static_cast<float>(MulDiv(kCreditWidth96, LoadedDpi(), 96)); }
+float LabelHeight() { return static_cast<float>(MulDiv(kCreditHeight96, LoadedDpi(), 96)); }
 
 void MoveLabel(float left, float top) {
-    Display.labelLeft = left;
-    Display.labelTop = top;
+    DisplayWindowState* state = Loaded();
+    if (!state) return;
+    state->labelLeft = left;
+    state->labelTop = top;
 }
 
 void SetLabelVisible(bool visible) {
-    Display.labelShown = visible;
-    if (Display.window) InvalidateRect(Display.window, nullptr, TRUE);
+    DisplayWindowState* state = Loaded();
+    if (!state) return;
+    state->labelShown = visible;
+    InvalidateRect(LoadedWindow, nullptr, TRUE);
 }
 
-bool LabelVisible() { return Display.labelShown; }
+bool LabelVisible() {
+    const DisplayWindowState* state = Loaded();
+    return state && state->labelShown;
+}
 
 void RepaintLabelWithin(int x, int y, int width, int height) {
-    HDC dc = Display.windowDC;
+    const DisplayWindowState* state = Loaded();
+    HDC dc = state ? state->windowDC : nullptr;
     if (!dc) return;
     // The class's own DC keeps its state between calls: the clip goes again afterwards.
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, x, y, x + width, y + height);
-    DrawLabel(dc);
+    DrawLabel(dc, *state);
     RestoreDC(dc, saved);
 }
 
-void SetTimerInterval(std::uint32_t milliseconds) { Display.timerInterval = milliseconds; }
+void SetTimerInterval(std::uint32_t milliseconds) {
+    if (DisplayWindowState* state = Loaded()) state->timerInterval = milliseconds;
+}
 
 void SetTimerEnabled(bool enabled) {
-    if (!Display.window) return;
-    if (enabled && Display.timerInterval > 0)
-        SetTimer(Display.window, kAnimationTimer, Display.timerInterval, nullptr);
+    const DisplayWindowState* state = Loaded();
+    if (!state) return;
+    if (enabled && state->timerInterval > 0)
+        SetTimer(LoadedWindow, kAnimationTimer, state->timerInterval, nullptr);
     else
-        KillTimer(Display.window, kAnimationTimer);
+        KillTimer(LoadedWindow, kAnimationTimer);
 }
 
 void ShowWarningMessage(const char* text, const char* title) {
     // Owned by the full-screen window, so the box shows above it and input waits for it.
-    HWND owner = Display.window && !IsPreview(Display.window) ? Display.window : nullptr;
+    HWND owner = LoadedWindow && !IsPreview(LoadedWindow) ? LoadedWindow : nullptr;
     MessageBoxA(owner, text, title, MB_OK | MB_ICONWARNING | MB_TOPMOST | MB_SETFOREGROUND);
 }
 

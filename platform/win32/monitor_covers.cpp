@@ -1,59 +1,90 @@
 #include "platform/win32/monitor_covers.h"
 
+#include "platform/win32/display_window_state.h"
+
 namespace {
 
 constexpr wchar_t kCoverClass[] = L"LumenweaveCover";
-constexpr int kMostCovers = 32;
 
-struct MonitorCovers {
-    HWND windows[kMostCovers];
-    int count;
-    int placed;   // covers placed so far by the walk over the monitors
-    UINT layout;  // a fingerprint of the monitors' places and sizes when they were covered
-};
+// The covers are part of the display window's record, which owns them.
+MonitorCovers& CoversOf(HWND display) { return RecordOf(display)->covers; }
 
-MonitorCovers Covers;
+// ---- Message handlers: a cover passes its input on to the display window, which owns it ----
 
-bool IsInput(UINT message) {
-    return message == WM_SETCURSOR || (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-           (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST);
+// Every cover is made with the display window as its owner.
+HWND Owner(HWND cover) { return GetWindow(cover, GW_OWNER); }
+
+// As if the pointer were over the display window, which sets the show's pointer then.
+LRESULT OnSetCursor(HWND cover, LPARAM lParam) {
+    HWND display = Owner(cover);
+    return SendMessageW(display, WM_SETCURSOR, reinterpret_cast<WPARAM>(display), lParam);
+}
+
+LRESULT OnKey(HWND cover, UINT message, WPARAM wParam, LPARAM lParam) {
+    return SendMessageW(Owner(cover), message, wParam, lParam);
+}
+
+// With its point in the display window's own coordinates.
+LRESULT OnMouse(HWND cover, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND display = Owner(cover);
+    POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    MapWindowPoints(cover, display, &at, 1);
+    return SendMessageW(display, message, wParam, MAKELPARAM(at.x, at.y));
 }
 
 LRESULT CALLBACK CoverProc(HWND cover, UINT message, WPARAM wParam, LPARAM lParam) {
-    // The display window keeps the keyboard whichever monitor is clicked.
-    if (message == WM_MOUSEACTIVATE) return MA_NOACTIVATE;
-    HWND display = GetWindow(cover, GW_OWNER);
-    if (!display || !IsInput(message)) return DefWindowProcW(cover, message, wParam, lParam);
-    if (message == WM_SETCURSOR) {
-        wParam = reinterpret_cast<WPARAM>(display);
-    } else if (message >= WM_MOUSEFIRST) {
-        POINT at = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
-        MapWindowPoints(cover, display, &at, 1);
-        lParam = MAKELPARAM(at.x, at.y);
+    switch (message) {
+        case WM_MOUSEACTIVATE: return MA_NOACTIVATE;  // the display window keeps the keyboard
+        case WM_SETCURSOR: return OnSetCursor(cover, lParam);
+        case WM_KEYDOWN:
+        case WM_KEYUP:
+        case WM_CHAR:
+        case WM_DEADCHAR:
+        case WM_SYSKEYDOWN:
+        case WM_SYSKEYUP:
+        case WM_SYSCHAR:
+        case WM_SYSDEADCHAR:
+        case WM_UNICHAR: return OnKey(cover, message, wParam, lParam);
+        case WM_MOUSEMOVE:
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONUP:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDOWN:
+        case WM_RBUTTONUP:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDOWN:
+        case WM_MBUTTONUP:
+        case WM_MBUTTONDBLCLK:
+        case WM_MOUSEWHEEL:
+        case WM_XBUTTONDOWN:
+        case WM_XBUTTONUP:
+        case WM_XBUTTONDBLCLK:
+        case WM_MOUSEHWHEEL: return OnMouse(cover, message, wParam, lParam);
     }
-    return SendMessageW(display, message, wParam, lParam);
+    return DefWindowProcW(cover, message, wParam, lParam);
 }
 
 // Covers are moved rather than made anew when the monitors change: making and destroying
 // windows is slow on some systems (under Wine, with no window manager, each takes a second),
 // and a cover that went and came back would let the desktop show in between.
-BOOL CALLBACK CoverMonitor(HMONITOR, HDC, LPRECT area, LPARAM display) {
+BOOL CALLBACK CoverMonitor(HMONITOR, HDC, LPRECT area, LPARAM displayWindow) {
+    HWND display = reinterpret_cast<HWND>(displayWindow);
+    MonitorCovers& covers = CoversOf(display);
     // Only the primary monitor has its top left corner at the origin of the screen.
-    if ((area->left == 0 && area->top == 0) || Covers.placed == kMostCovers) return TRUE;
+    if ((area->left == 0 && area->top == 0) || covers.placed == MonitorCovers::kMost) return TRUE;
     const int width = area->right - area->left, height = area->bottom - area->top;
-    HWND& cover = Covers.windows[Covers.placed];
-    if (Covers.placed < Covers.count) {
+    HWND& cover = covers.windows[covers.placed];
+    if (covers.placed < covers.count) {
         SetWindowPos(cover, HWND_TOPMOST, area->left, area->top, width, height, SWP_NOACTIVATE);
     } else {
-        cover =
-            CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kCoverClass, L"", WS_POPUP,
-                            area->left, area->top, width, height, reinterpret_cast<HWND>(display),
-                            nullptr, GetModuleHandleW(nullptr), nullptr);
+        cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kCoverClass, L"", WS_POPUP,
+                                area->left, area->top, width, height, display, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
         if (!cover) return TRUE;
         ShowWindow(cover, SW_SHOWNA);
-        ++Covers.count;
+        ++covers.count;
     }
-    ++Covers.placed;
+    ++covers.placed;
     return TRUE;
 }
 
@@ -70,13 +101,15 @@ UINT MonitorLayout() {
     return fingerprint;
 }
 
+void RemoveCoversFrom(MonitorCovers& covers, int kept) {
+    while (covers.count > kept) DestroyWindow(covers.windows[--covers.count]);
+}
+
 }  // namespace
 
-bool MonitorsChanged() { return MonitorLayout() != Covers.layout; }
+bool MonitorsChanged(HWND display) { return MonitorLayout() != CoversOf(display).layout; }
 
-void RemoveCovers() {
-    while (Covers.count) DestroyWindow(Covers.windows[--Covers.count]);
-}
+void RemoveCovers(HWND display) { RemoveCoversFrom(CoversOf(display), 0); }
 
 void CoverOtherMonitors(HWND display) {
     WNDCLASSW coverClass = {};
@@ -86,8 +119,9 @@ void CoverOtherMonitors(HWND display) {
     coverClass.lpszClassName = kCoverClass;
     RegisterClassW(&coverClass);  // fails harmlessly once the class is there
 
-    Covers.layout = MonitorLayout();
-    Covers.placed = 0;
+    MonitorCovers& covers = CoversOf(display);
+    covers.layout = MonitorLayout();
+    covers.placed = 0;
     EnumDisplayMonitors(nullptr, nullptr, CoverMonitor, reinterpret_cast<LPARAM>(display));
-    while (Covers.count > Covers.placed) DestroyWindow(Covers.windows[--Covers.count]);
+    RemoveCoversFrom(covers, covers.placed);
 }

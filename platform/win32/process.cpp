@@ -2,6 +2,7 @@
 #include <windows.h>
 
 #include "common/product_info.h"
+#include "common/random_sequence.h"
 #include "platform/platform.h"
 
 namespace platform {
@@ -28,22 +29,16 @@ void Beep() { MessageBeep(MB_OK); }
 }
 
 namespace {
-unsigned RandomState = 1;
+RandomSequence Random;
 }
 
 void SeedRandomFromClock() {
     LARGE_INTEGER counter;
     QueryPerformanceCounter(&counter);
-    RandomState = static_cast<unsigned>(counter.LowPart ^ GetTickCount()) | 1u;
+    Random.Seed(static_cast<std::uint32_t>(counter.LowPart ^ GetTickCount()));
 }
 
-float NextRandom() {
-    // xorshift32: 24 of its bits give a float uniform in [0, 1).
-    RandomState ^= RandomState << 13;
-    RandomState ^= RandomState >> 17;
-    RandomState ^= RandomState << 5;
-    return static_cast<float>(RandomState >> 8) * (1.0f / 16777216.0f);
-}
+float NextRandom() { return Random.Next(); }
 
 bool IsWindow(WindowHandle window) { return ::IsWindow(reinterpret_cast<HWND>(window)); }
 

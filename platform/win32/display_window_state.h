@@ -1,0 +1,64 @@
+// Everything the display window holds, in one record: its own state, the covers over the
+// other monitors and its drawing surfaces. The record is made fresh each time the window
+// loads, handed to the window as it is created and reached from its handle from then on, so
+// no part of one show's window outlives it into the next.
+#pragma once
+
+#include <windows.h>
+
+#include "platform/platform.h"
+
+// A click ends the show on its release: ended on the press, the window would be gone before
+// the release, which would then reach whatever window lies below (a right button's release
+// opens that window's context menu there). The press takes the mouse capture, so its release
+// comes back to the display window wherever the pointer is.
+enum class Press { None, Single, Double };
+
+// The window itself: its DC, timers, pointer, pending click and the credit line.
+struct DisplayWindowState {
+    HDC windowDC = nullptr;  // the class keeps its own DC, so this stays valid
+    bool unloading = false;
+    int laidOutWidth = -1;
+    int laidOutHeight = -1;
+    UINT timerInterval = 0;
+    platform::Pointer displayPointer = platform::Pointer::Default;
+    Press pendingPress = Press::None;
+    HFONT labelFont = nullptr;
+    bool labelShown = false;
+    float labelLeft = 0, labelTop = 0;
+    int dpi = 96;  // kept here, since the tick repaints the label often
+};
+
+// The black windows over every monitor but the primary one (monitor_covers.cpp).
+struct MonitorCovers {
+    static constexpr int kMost = 32;
+    HWND windows[kMost] = {};
+    int count = 0;
+    int placed = 0;   // covers placed so far by the walk over the monitors
+    UINT layout = 0;  // a fingerprint of the monitors' places and sizes when they were covered
+};
+
+// The drawing surfaces (composition.cpp).
+struct Composition {
+    HDC windowDC = nullptr;
+    // P: a memory DC over a bitmap that only grows, so ticks allocate nothing once it is
+    // large enough.
+    HDC bufferDC = nullptr;
+    HBITMAP bufferBitmap = nullptr;
+    int capacityW = 0, capacityH = 0, width = 0, height = 0;
+    HDC pictureDC = nullptr;  // selects a frame's bitmap for copying
+};
+
+// The whole record, which one assignment makes fresh.
+struct DisplayWindowRecord {
+    DisplayWindowState window;
+    MonitorCovers covers;
+    Composition composition;
+};
+
+// The record of a display window, which it is given at WM_NCCREATE; null before then.
+DisplayWindowRecord* RecordOf(HWND displayWindow);
+
+// The record of the display window that is loaded now, reached from its handle; null before
+// it loads and once it is gone.
+DisplayWindowRecord* LoadedDisplayRecord();
