@@ -37,7 +37,9 @@ done < <(grep -oE 'DLL Name: \S+' <<<"$headers" | awk '{print tolower($3)}')
 
 stripped=$(mktemp)
 trap 'rm -f "$stripped"' EXIT
-"${prefix}objcopy" --strip-all "$linked" "$stripped"
+# objcopy writes the time of the copy into the PE header unless given one; the date the linker
+# wrote (none, 0) keeps two builds of the same sources byte for byte the same.
+SOURCE_DATE_EPOCH=0 "${prefix}objcopy" --strip-all "$linked" "$stripped"
 linked_size=$(stat -c %s "$stripped")
 if [ "$linked_size" -gt "$size" ]; then
     fail "the linked player is $linked_size bytes, larger than the $size-byte template"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the core's unit tests natively (also under ASan and UBSan),
-# the players' build checks, the authoring page in headless Chromium and Firefox ESR, the
-# Win32 back end's tests and the end-to-end suite under Wine.
+# the players' build checks (and two builds of each giving the same bytes), the authoring
+# page in headless Chromium and Firefox ESR, the Win32 back end's tests and the end-to-end
+# suite under Wine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -18,8 +19,12 @@ run() {  # run NAME COMMAND...
     if "$@"; then echo "<== ok"; else echo "<== FAILED"; failures=$((failures + 1)); fi
 }
 
+run "layers in the sources and the objects" python3 tests/layers/check_layers.py . \
+    build/native/CMakeFiles/lumenweave_core.dir build/win64/CMakeFiles/lumenweave_player.dir \
+    build/web/CMakeFiles/lumenweave_studio.dir
 run "unit tests" ctest --preset native
 run "unit tests under ASan and UBSan" ctest --preset native-sanitize
+run "the players: two builds in two folders, the same bytes" bash tests/repeatable_players.sh
 run "the authoring page in Chromium" bash -c 'cd studio/tests && node --test $(ls *.test.mjs | grep -v "^firefox")'
 run "the authoring page in Firefox" bash -c 'cd studio/tests && node --test firefox*.test.mjs'
 for suite in tests/e2e/*.sh; do

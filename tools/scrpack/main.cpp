@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/product_info.h"
 #include "tools/scrpack/commands.h"
 #include "tools/scrpack/tool_files.h"
 
@@ -24,6 +25,7 @@ constexpr char kUsage[] =
     "       scrpack info SAVER.scr\n"
     "       scrpack extract SAVER.scr DIR\n"
     "       scrpack retemplate OLD.scr -o NEW.scr [--player 64|32] [--template PLAYER]\n"
+    "       scrpack --version\n"
     "--player picks the player scrpack carries: 64 for 64-bit Windows (the default), 32 for\n"
     "32-bit Windows; --template takes the player from a file and overrides it.\n";
 
@@ -114,6 +116,10 @@ int Run(const std::vector<std::string>& args) {
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         std::cout << kUsage;
+        return 0;
+    }
+    if (command == "--version") {
+        std::cout << "scrpack " LUMENWEAVE_VERSION_TEXT "\n";
         return 0;
     }
     Arguments a = Parse(args);

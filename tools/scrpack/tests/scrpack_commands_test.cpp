@@ -1,6 +1,7 @@
 // The built program end to end: what it writes, prints and refuses.
 #include <gtest/gtest.h>
 
+#include "common/product_info.h"
 #include "scrpack_test_files.h"
 
 namespace {
@@ -306,6 +307,14 @@ TEST_F(ScrpackTest, ExtractNeverOverwrites) {
     EXPECT_NE(result.status, 0);
     EXPECT_NE(result.err.find("frame-0002.jpg: already exists"), std::string::npos) << result.err;
     EXPECT_EQ(FileNames(dir / "x"), std::vector<std::string>{"frame-0002.jpg"});
+}
+
+// The release is named by this version, and the players' version record says the same.
+TEST_F(ScrpackTest, VersionIsTheProductVersion) {
+    RunResult result = RunScrpack({"--version"});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "scrpack " LUMENWEAVE_VERSION_TEXT "\n");
+    EXPECT_EQ(result.err, "");
 }
 
 }  // namespace
