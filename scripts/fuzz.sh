@@ -10,7 +10,7 @@ cmake --preset native-sanitize >/dev/null
 cmake --build --preset native-sanitize -j2 --target payload_fuzzer
 dir=build/native-sanitize/tests/fuzz
 inputs=("$dir/corpus" "$dir/seeds")
-[ -d tests/fuzz/regressions ] && inputs+=(tests/fuzz/regressions)
+[ -d tests/fuzz/regressions/payload_fuzzer ] && inputs+=(tests/fuzz/regressions/payload_fuzzer)
 mkdir -p "$dir/corpus"
 exec "$dir/payload_fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
     -max_len=8192 -print_final_stats=1 -artifact_prefix="$dir/" "${inputs[@]}"

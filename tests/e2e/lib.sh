@@ -96,11 +96,22 @@ CONF
 # arranges monitors: Wine takes the arrangement it finds when its server starts), then Wine.
 e2e_begin() {
     if [ -z "$E2E_DISPLAY" ]; then
-        # The server writes the number it took once it accepts connections.
-        x_server -displayfd 3 3>"$E2E_WORK/display" >/dev/null 2>&1 &
-        E2E_X_PID=$!
-        for _ in $(seq 200); do [ -s "$E2E_WORK/display" ] && break; sleep 0.1; done
-        export DISPLAY=:$(head -n 1 "$E2E_WORK/display")
+        # The first free number whose lock file the server takes: only a server given its
+        # number takes /tmp/.Xn-lock (with -displayfd it takes none, always picks :0 and
+        # replaces the socket of any other server there). The lock holds the server's pid.
+        local number
+        for number in $(seq 20 299); do
+            [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+            x_server ":$number" >/dev/null 2>&1 &
+            E2E_X_PID=$!
+            for _ in $(seq 200); do
+                [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")" = "$E2E_X_PID" ] &&
+                    xdpyinfo -display ":$number" >/dev/null 2>&1 && break 2
+                kill -0 "$E2E_X_PID" 2>/dev/null || break  # another server took the number
+                sleep 0.1
+            done
+        done
+        export DISPLAY=:$number
     else
         export DISPLAY=:$E2E_DISPLAY
         if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
@@ -151,7 +162,8 @@ wait_player() {
 
 # stop_player: makes sure no process of the player is left behind.
 stop_player() {
-    if [ -n "$PLAYER_PID" ]; then
+    # A player whose status is written has ended: it needs no time to go.
+    if [ -n "$PLAYER_PID" ] && [ ! -s "$PLAYER_STATUS" ]; then
         pkill -P "$PLAYER_PID" 2>/dev/null
         kill "$PLAYER_PID" 2>/dev/null
         sleep 0.3
@@ -241,9 +253,63 @@ focus_and_key() {
 
 reg_query() { "$WINE" reg query "$@" >"$E2E_WORK/reg.out" 2>&1; cat "$E2E_WORK/reg.out"; }
 reg_add() { "$WINE" reg add "$@" /f >"$E2E_WORK/reg.out" 2>&1; }
+# stored_options: the four options as "Moving=… Stretch=… Reverse=… Speed=…", or "none".
+stored_options() {
+    local values
+    values=$(reg_query "$OPTIONS" | tr -d '\r' |
+        awk '$2 == "REG_SZ" { v[$1] = $3 } END {
+            if (length(v)) printf "Moving=%s Stretch=%s Reverse=%s Speed=%s", v["Moving"], v["Stretch"], v["Reverse"], v["Speed"] }')
+    echo "${values:-none}"
+}
 reg_delete_options() {
     "$WINE" reg delete "$PRODUCT_KEY" /f >"$E2E_WORK/reg.out" 2>&1
     true
+}
+
+# ---- Several monitors (suites with E2E_MONITORS=1) ----
+
+# randr ARGS...: changes the outputs, then has the server probe them again, without which
+# what a client reads next may still be the old arrangement.
+randr() { xrandr "$@" && xrandr -q >/dev/null; }
+
+# wine_sees LIST: Windows reports these monitors (as tests/e2e/host/monitor_list prints them).
+MONITOR_LIST=$(dirname "$PLAYER")/monitor_list.exe
+wine_sees() {
+    "$WINE" "$MONITOR_LIST" >"$E2E_WORK/monitors.out" 2>&1
+    [ "$(tr -d '\r' <"$E2E_WORK/monitors.out")" = "$1" ]
+}
+
+# frame_on_primary SHOT: where the frame lies inside the primary monitor, as WxH+X+Y.
+frame_on_primary() {
+    local place
+    place=$(xrandr | grep -oE ' primary [0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | cut -d' ' -f3)
+    convert "$1" -crop "$place" +repage -fuzz 12% -trim -format '%wx%h%O' info:
+}
+
+# player_windows SAVER_NAME: the sizes and places of the saver's windows that X shows, one a
+# line (Wine's 1 x 1 helper windows left out).
+player_windows() {
+    xwininfo -root -children | grep "\"$1\"" | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' \
+        | grep -v '^1x1+' | sort
+}
+
+# all_black SHOT WxH+X+Y: every pixel of the region is black.
+all_black() {
+    local brightest
+    brightest=$(convert "$1" -crop "$2" +repage -fuzz 2% -fill white +opaque black \
+        -format '%[fx:int(255*maxima)]' info:)
+    [ "$brightest" = 0 ]
+}
+
+# wait_for SECONDS COMMAND...: true as soon as the command succeeds, false once SECONDS have
+# passed (counted in milliseconds: the shell's own clock counts whole seconds).
+wait_for() {
+    local deadline=$(($(date +%s%3N) + $1 * 1000)); shift
+    until "$@"; do [ "$(date +%s%3N)" -ge "$deadline" ] && return 1; sleep 0.1; done
+}
+
+shot_shows() {  # shot_shows COMMAND...: takes a screenshot and checks it with the command
+    screenshot "$E2E_WORK/now.png" && "$@" "$E2E_WORK/now.png"
 }
 
 # make_red_frames DIR: three solid red frames of the reference size (187 x 199 at 96 dpi), so
@@ -267,4 +333,82 @@ make_show_frames() {
             -quality 90 "$1/frame$i.jpg" 2>/dev/null \
             || convert -size 187x199 "xc:rgb($((10#$i * 15)),80,160)" "$1/frame$i.jpg"
     done
+}
+
+# ---- Savers that may be broken -------------------------------------------------------------
+# Each must end in the corrupt-file message box titled "Error" or in a show, and then end
+# cleanly: status 0 after OK or a click, no crash window, no process left, nothing written
+# beside it. The suite defines looks_right KIND (true when the screenshot $SHOT shows the
+# show that KIND names); the kind "any" takes whatever the show draws.
+
+# listing DIR: every file in DIR with its size and time.
+listing() { find "$1" -mindepth 1 -printf '%P %s %T@\n' | sort; }
+
+crash_window() { xdotool search --onlyvisible --name 'Program Error|Wine' 2>/dev/null | head -n 1; }
+
+HOSTILE_TABLE=()
+# record NAME EXPECTED OBSERVED: one line of the table print_hostile_table prints.
+record() { HOSTILE_TABLE+=("$(printf '%-26s %-22s %s' "$1" "$2" "$3")"); }
+print_hostile_table() {
+    printf '\n%-26s %-22s %s\n' saver expected observed
+    printf '%s\n' "${HOSTILE_TABLE[@]}"
+    printf '\n'
+}
+
+# run_hostile_saver NAME EXPECTED SAVER: EXPECTED is "error", "show:KIND" or
+# "error|show:KIND". Runs the saver as the full-screen show and judges it. Leaves what it saw
+# in CASE_OBSERVED ("error box; after OK status 0", "show (KIND); after a click status 0",
+# or what went wrong) and the seconds from the start to that verdict in CASE_SECONDS.
+run_hostile_saver() {
+    local name=$1 expected=$2 saver=$3 folder before observed status window
+    folder=$(dirname "$saver")
+    before=$(listing "$folder")
+    xdotool mousemove 0 0
+    local started=$SECONDS
+    start_player "$saver" /s
+    # The show's window can appear before the loader's message box, which comes from the
+    # first layout: wait for either, then give the message 2 s (and at most 3) to follow.
+    observed="nothing within 30 s"
+    local deadline=$((SECONDS + 30))
+    while [ $SECONDS -lt $deadline ]; do
+        if wait_window "(Error|$PRODUCT)" 1 >/dev/null; then observed=window; break; fi
+        [ "$(wait_player 0)" != running ] && { observed="exited with status $(cat "$PLAYER_STATUS")"; break; }
+    done
+    if [ "$observed" = window ]; then
+        if window=$(wait_window "Error" 3); then observed=error
+        elif wait_window "$PRODUCT" 1 >/dev/null; then observed=show
+        else observed="the window went away"; fi
+    fi
+    CASE_SECONDS=$((SECONDS - started))
+    if [ "$observed" = error ]; then
+        check "$name: the message within 10 s of the start (${CASE_SECONDS} s)" [ "$CASE_SECONDS" -le 10 ]
+        focus_and_key "$window" Return
+        status=$(wait_player 10)
+        observed="error box; after OK status $status"
+    elif [ "$observed" = show ]; then
+        SHOT=$E2E_WORK/$name.png
+        screenshot "$SHOT"
+        local kind=${expected##*show:} seen=wrong
+        { [ "$kind" = any ] || looks_right "$kind"; } && seen=$kind
+        check "$name: no message box while the show runs" [ -z "$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null)" ]
+        check "$name: the show is still running" [ "$(wait_player 0)" = running ]
+        xdotool click 1
+        status=$(wait_player 10)
+        observed="show ($seen); after a click status $status"
+    fi
+    stop_player
+    check "$name: no crash window" [ -z "$(crash_window)" ]
+    check "$name: no player process left" no_player_left
+    case $expected in
+        error) check "$name: the corrupt-file message, then a clean end" \
+                   [ "$observed" = "error box; after OK status 0" ] ;;
+        show:*) check "$name: the show as expected, then a clean end" \
+                    [ "$observed" = "show (${expected#show:}); after a click status 0" ] ;;
+        "error|show:"*) check "$name: the message or the show, then a clean end" \
+                            [ "$observed" = "error box; after OK status 0" -o \
+                              "$observed" = "show (${expected##*show:}); after a click status 0" ] ;;
+    esac
+    check "$name: nothing written or deleted in its folder" [ "$(listing "$folder")" = "$before" ]
+    CASE_OBSERVED=$observed
+    record "$name" "$expected" "$observed"
 }

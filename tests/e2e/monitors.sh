@@ -11,9 +11,6 @@ source "$(dirname "$0")/lib.sh"
 # the left monitor's corner; Windows from the primary's, so the left one lies at -800, 0.
 LEFT_WIDTH=800
 
-# randr ARGS...: changes the outputs, then has the server probe them again, without which
-# what a client reads next may still be the old arrangement.
-randr() { xrandr "$@" && xrandr -q >/dev/null; }
 second_monitor_on() {
     randr --fb 1824x768 --output DUMMY0 --mode 1024x768 --pos 800x0 --primary \
         --output DUMMY1 --mode 800x600 --pos 0x0
@@ -21,12 +18,6 @@ second_monitor_on() {
 arrange_monitors() { xrandr --addmode DUMMY1 800x600 && second_monitor_on; }
 e2e_begin arrange_monitors
 
-# wine_sees LIST: Windows reports these monitors (as tests/e2e/host/monitor_list prints them).
-MONITOR_LIST=$(dirname "$PLAYER")/monitor_list.exe
-wine_sees() {
-    "$WINE" "$MONITOR_LIST" >"$E2E_WORK/monitors.out" 2>&1
-    [ "$(tr -d '\r' <"$E2E_WORK/monitors.out")" = "$1" ]
-}
 BOTH='2: 0,0 1024x768* -800,0 800x600'
 check "Windows sees the primary monitor at 0,0 and the left one at -800,0" wine_sees "$BOTH"
 
@@ -53,38 +44,6 @@ show() {
     sleep 1.5
 }
 
-# frame_on_primary SHOT: where the frame lies inside the primary monitor, as WxH+X+Y.
-frame_on_primary() {
-    local place
-    place=$(xrandr | grep -oE ' primary [0-9]+x[0-9]+\+[0-9]+\+[0-9]+' | cut -d' ' -f3)
-    convert "$1" -crop "$place" +repage -fuzz 12% -trim -format '%wx%h%O' info:
-}
-
-# player_windows: the sizes and places of the saver's windows that X shows, one a line
-# (Wine's 1 x 1 helper windows left out).
-player_windows() {
-    xwininfo -root -children | grep '"plain.scr"' | grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' \
-        | grep -v '^1x1+' | sort
-}
-
-# all_black SHOT WxH+X+Y: every pixel of the region is black.
-all_black() {
-    local brightest
-    brightest=$(convert "$1" -crop "$2" +repage -fuzz 2% -fill white +opaque black \
-        -format '%[fx:int(255*maxima)]' info:)
-    [ "$brightest" = 0 ]
-}
-
-# wait_for SECONDS COMMAND...: true as soon as the command succeeds, false once SECONDS have
-# passed (counted in milliseconds: the shell's own clock counts whole seconds).
-wait_for() {
-    local deadline=$(($(date +%s%3N) + $1 * 1000)); shift
-    until "$@"; do [ "$(date +%s%3N)" -ge "$deadline" ] && return 1; sleep 0.1; done
-}
-
-shot_shows() {  # shot_shows COMMAND...: takes a screenshot and checks it with the command
-    screenshot "$E2E_WORK/now.png" && "$@" "$E2E_WORK/now.png"
-}
 left_black() { all_black "$1" 800x600+0+0; }
 centred_at_1024() { [ "$(frame_on_primary "$1")" = 187x199+418+284 ]; }
 centred_at_800() { [ "$(frame_on_primary "$1")" = 187x199+306+200 ]; }
@@ -139,7 +98,7 @@ right_monitor() {  # right_monitor on|off
 }
 right_covered() { all_black "$1" 640x480+1824+0; }
 showing_windows() {  # showing_windows SIZE+PLACE...: the saver's windows are exactly these
-    [ "$(player_windows | tr '\n' ' ')" = "$* " ]
+    [ "$(player_windows plain.scr | tr '\n' ' ')" = "$* " ]
 }
 xrandr --addmode DUMMY2 640x480
 right_monitor on

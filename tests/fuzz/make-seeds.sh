@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# make-seeds.sh SCRPACK OUTDIR: seed payloads for the payload fuzzer. Each is a saver packed
-# by scrpack from small JPEGs, with the player template cut off: the fuzzer appends its
-# inputs to a template of its own. Needs ImageMagick.
+# make-seeds.sh SCRPACK OUTDIR [SAVERDIR]: seed payloads for the payload fuzzer. Each is a
+# saver packed by scrpack from small JPEGs, with the player template cut off: the fuzzer
+# appends its inputs to a template of its own. SAVERDIR, when given, receives the same savers
+# whole, the player-sized prefix included, for the saver listing's fuzzer. Needs ImageMagick.
 set -euo pipefail
-scrpack=$1 out=$2
+scrpack=$1 out=$2 savers=${3:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
+[ -z "$savers" ] || mkdir -p "$savers"
 
 # A stand-in template: scrpack wants 45,056 bytes that begin with "MZ".
 { printf 'MZ'; head -c $((45056 - 2)) /dev/zero; } >"$work/template.scr"
@@ -25,6 +27,7 @@ seed() {  # seed NAME [pack options and frames]
     local name=$1; shift
     "$scrpack" pack -o "$work/$name.scr" --template "$work/template.scr" "$@" >/dev/null
     tail -c +45057 "$work/$name.scr" >"$out/$name"
+    [ -z "$savers" ] || cp "$work/$name.scr" "$savers/$name.scr"
 }
 seed one-frame "$work/colour.jpg"
 seed three-frames-hold-hidden --hold 2 --hide-credit "$work/colour.jpg" "$work/tall.jpg" "$work/dot.jpg"
