@@ -1,5 +1,7 @@
 // Per-user settings: HKEY_CURRENT_USER\Software\<application>\<section>, one REG_SZ value
-// per key. Numbers stored there by other means read as their decimal texts.
+// per key. Numbers stored there by other means read as their decimal texts; any other type
+// reads as the text its bytes begin with, and a text longer than a SmallText holds is
+// unreadable.
 #include <windows.h>
 
 #include <memory>
@@ -25,11 +27,15 @@ bool SettingsKeyPath(const char* application, const char* section, char (&path)[
 }
 
 // A value that is no number is taken as text up to its first zero byte or its end, so a
-// value stored without a terminator, or with another type, still reads.
-void AssignRawText(const BYTE* data, DWORD size, SmallText& value) {
+// value stored without a terminator, or with another type, still reads (a multi-string as
+// its first string, an expandable one as stored). A longer text than a SmallText holds is a
+// read failure: its beginning alone could convert to another valid value than the whole.
+bool AssignRawText(const BYTE* data, DWORD size, SmallText& value) {
     DWORD length = 0;
     while (length < size && data[length] != 0) ++length;
+    if (length > SmallText::kCapacity) return false;
     value.Assign({reinterpret_cast<const char*>(data), length});
+    return true;
 }
 
 // A number, as a .reg file or a policy stores an option, reads as its decimal text, the
@@ -73,25 +79,28 @@ bool GetSetting(const char* application, const char* section, const char* key,
     }
     if (status != ERROR_SUCCESS) return false;
 
-    BYTE buffer[SmallText::kCapacity];
+    // Room for the longest text a SmallText holds and its terminator.
+    BYTE buffer[SmallText::kCapacity + 1];
     DWORD size = sizeof buffer;
     DWORD type = REG_NONE;
+    bool read = false;
     status = RegQueryValueExA(settingsKey, key, nullptr, &type, buffer, &size);
     if (status == ERROR_SUCCESS) {
-        if (!AssignNumberText(type, buffer, size, value)) AssignRawText(buffer, size, value);
+        read = AssignNumberText(type, buffer, size, value) || AssignRawText(buffer, size, value);
     } else if (status == ERROR_FILE_NOT_FOUND) {
         value.Assign(defaultText);
-        status = ERROR_SUCCESS;
+        read = true;
     } else if (status == ERROR_MORE_DATA) {
-        // Longer than a SmallText holds: read it whole, keep its beginning. Without the
-        // memory for it, the value is unreadable.
+        // Read whole, since its text may end at a zero byte early on (a multi-string's first
+        // string). Without the memory for it, the value is unreadable.
         std::unique_ptr<BYTE[]> whole(new (std::nothrow_t{}) BYTE[size]);
-        status = whole ? RegQueryValueExA(settingsKey, key, nullptr, nullptr, whole.get(), &size)
-                       : ERROR_NOT_ENOUGH_MEMORY;
-        if (status == ERROR_SUCCESS) AssignRawText(whole.get(), size, value);
+        read = whole &&
+               RegQueryValueExA(settingsKey, key, nullptr, nullptr, whole.get(), &size) ==
+                   ERROR_SUCCESS &&
+               AssignRawText(whole.get(), size, value);
     }
     RegCloseKey(settingsKey);
-    return status == ERROR_SUCCESS;
+    return read;
 }
 
 bool SaveSetting(const char* application, const char* section, const char* key, const char* text) {

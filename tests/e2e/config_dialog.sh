@@ -30,15 +30,6 @@ open_dialog() {
     DIALOG=$(wait_window "$CAPTION" 20)
 }
 
-# stored: the four options as "Moving=… Stretch=… Reverse=… Speed=…", or "none".
-stored() {
-    local values
-    values=$(reg_query "$OPTIONS" | tr -d '\r' |
-        awk '$2 == "REG_SZ" { v[$1] = $3 } END {
-            if (length(v)) printf "Moving=%s Stretch=%s Reverse=%s Speed=%s", v["Moving"], v["Stretch"], v["Reverse"], v["Speed"] }')
-    echo "${values:-none}"
-}
-
 # closes_with NAME EXPECTED_STORE ARGS_FOR_XDOTOOL_KEY...: with an empty store, opens the
 # dialog, sends the keys, and checks that the player ends and what it stored.
 closes_with() {
@@ -52,7 +43,7 @@ closes_with() {
         fail "$name: the player ends with status 0 (got $status)"
     else
         local got
-        got=$(stored)
+        got=$(stored_options)
         if [ "$got" = "$expected" ]; then pass "$name stores: $got"; else fail "$name stores: $got, expected $expected"; fi
     fi
     stop_player
@@ -157,7 +148,7 @@ reg_add "$OPTIONS" /v Speed /t REG_SZ /d 200
 if open_dialog /c; then
     send_keys "$DIALOG" Return
     wait_player 15 >/dev/null
-    got=$(stored)
+    got=$(stored_options)
     check "an odd store comes back normalised ($got)" [ "$got" = "Moving=0 Stretch=1 Reverse=1 Speed=75" ]
 else
     fail "the dialog opens over an odd store"
@@ -174,7 +165,7 @@ if open_dialog /c; then
     sleep 0.5
     send_keys "$DIALOG" Return
     wait_player 15 >/dev/null
-    got=$(stored)
+    got=$(stored_options)
     check "an arrow click and a track click store 86 ($got)" [ "$got" = "Moving=1 Stretch=0 Reverse=1 Speed=86" ]
 else
     fail "the dialog opens for mouse clicks"
@@ -191,7 +182,7 @@ if open_dialog /c; then
     send_keys "$DIALOG" Escape
     status=$(wait_player 15)
     check "after a banner click Escape still ends the player (status $status)" [ "$status" = 0 ]
-    got=$(stored)
+    got=$(stored_options)
     check "a banner click stores nothing ($got)" [ "$got" = none ]
 else
     fail "the dialog opens for a banner click"

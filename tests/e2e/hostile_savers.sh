@@ -21,11 +21,6 @@ made=$E2E_WORK/made
 python3 "$E2E_ROOT/scripts/make-hostile-savers.py" --scrpack "$SCRPACK" --template "$PLAYER" \
     "$made" >"$E2E_WORK/made.txt" || { fail "the hostile savers are made"; e2e_end; exit 1; }
 
-TABLE=()
-record() { TABLE+=("$(printf '%-26s %-22s %s' "$1" "$2" "$3")"); }
-
-listing() { find "$1" -mindepth 1 -printf '%P %s %T@\n' | sort; }
-
 rgb_of() { pixel "$SHOT" "$1" "$2"; }
 is_red() {  # is_red X Y: the frames' red (224, 64, 32), allowing for JPEG
     local r g b; IFS=, read -r r g b <<<"$(rgb_of "$1" "$2")"
@@ -57,63 +52,6 @@ looks_right() {  # looks_right KIND
     esac
 }
 
-crash_window() { xdotool search --onlyvisible --name 'Program Error|Wine' 2>/dev/null | head -n 1; }
-
-# run_case NAME EXPECTED SAVER: EXPECTED is "error", "show:KIND" or "error|show:KIND".
-run_case() {
-    local name=$1 expected=$2 saver=$3 folder before observed status window
-    folder=$(dirname "$saver")
-    before=$(listing "$folder")
-    xdotool mousemove 0 0
-    local started=$SECONDS
-    start_player "$saver" /s
-    # The show's window can appear before the loader's message box, which comes from the
-    # first layout: wait for either, then give the message a moment to follow.
-    observed="nothing within 30 s"
-    local deadline=$((SECONDS + 30))
-    while [ $SECONDS -lt $deadline ]; do
-        if wait_window "(Error|$PRODUCT)" 1 >/dev/null; then observed=window; break; fi
-        [ "$(wait_player 0)" != running ] && { observed="exited with status $(cat "$PLAYER_STATUS")"; break; }
-    done
-    if [ "$observed" = window ]; then
-        sleep 2
-        if window=$(wait_window "Error" 1); then observed=error
-        elif wait_window "$PRODUCT" 1 >/dev/null; then observed=show
-        else observed="the window went away"; fi
-    fi
-    if [ "$observed" = error ]; then
-        local took=$((SECONDS - started))
-        check "$name: the message within 10 s of the start (${took} s)" [ "$took" -le 10 ]
-        focus_and_key "$window" Return
-        status=$(wait_player 10)
-        observed="error box; after OK status $status"
-    elif [ "$observed" = show ]; then
-        SHOT=$E2E_WORK/$name.png
-        screenshot "$SHOT"
-        local kind=${expected##*show:} seen=wrong
-        looks_right "$kind" && seen=$kind
-        check "$name: no message box while the show runs" [ -z "$(xdotool search --onlyvisible --name '^Error$' 2>/dev/null)" ]
-        check "$name: the show is still running" [ "$(wait_player 0)" = running ]
-        xdotool click 1
-        status=$(wait_player 10)
-        observed="show ($seen); after a click status $status"
-    fi
-    stop_player
-    check "$name: no crash window" [ -z "$(crash_window)" ]
-    check "$name: no player process left" no_player_left
-    case $expected in
-        error) check "$name: the corrupt-file message, then a clean end" \
-                   [ "$observed" = "error box; after OK status 0" ] ;;
-        show:*) check "$name: the show as expected, then a clean end" \
-                    [ "$observed" = "show (${expected#show:}); after a click status 0" ] ;;
-        "error|show:"*) check "$name: the message or the show, then a clean end" \
-                            [ "$observed" = "error box; after OK status 0" -o \
-                              "$observed" = "show (${expected##*show:}); after a click status 0" ] ;;
-    esac
-    check "$name: nothing written or deleted in its folder" [ "$(listing "$folder")" = "$before" ]
-    record "$name" "$expected" "$observed"
-}
-
 # A folder of its own for each saver, so the listing shows what this run left there.
 own_folder() {  # own_folder NAME: copies the made saver NAME into its folder, prints its path
     mkdir -p "$E2E_WORK/cases/$1"
@@ -122,7 +60,7 @@ own_folder() {  # own_folder NAME: copies the made saver NAME into its folder, p
 }
 
 while read -r name expected; do
-    run_case "$name" "$expected" "$(own_folder "$name")"
+    run_hostile_saver "$name" "$expected" "$(own_folder "$name")"
 done <<'EOF'
 plain                   show:red
 bare-template           error
@@ -173,19 +111,15 @@ if touch "$readonly_dir/probe" 2>/dev/null; then
 else
     pass "the folder refuses a new file ($how)"
 fi
-run_case "read-only-folder" "show:red" "$readonly_dir/read-only.scr"
-TABLE[-1]+=" [$how]"
+run_hostile_saver "read-only-folder" "show:red" "$readonly_dir/read-only.scr"
+HOSTILE_TABLE[-1]+=" [$how]"
 umount "$readonly_dir" 2>/dev/null || chmod 755 "$readonly_dir"
 
 # A path with letters beyond ASCII in the folder and in the name.
 unicode_dir="$E2E_WORK/Écran-ñ-日本語"
 mkdir -p "$unicode_dir"
 cp "$made/plain.scr" "$unicode_dir/Sauvé-écran-✓.scr"
-run_case "non-ascii-path" "show:red" "$unicode_dir/Sauvé-écran-✓.scr"
+run_hostile_saver "non-ascii-path" "show:red" "$unicode_dir/Sauvé-écran-✓.scr"
 
-{
-    printf '\n%-26s %-22s %s\n' saver expected observed
-    printf '%s\n' "${TABLE[@]}"
-    printf '\n'
-} >&2
+print_hostile_table >&2
 e2e_end

@@ -131,12 +131,28 @@ TEST_F(SettingsRegistryRaw, ToleratesOtherTypesAndMissingTerminators) {
     SetRaw("NoTerminator", REG_SZ, "80");
     SetRaw("Binary", REG_BINARY, std::string("7 5\0xyz", 7));
     SetRaw("Empty", REG_SZ, std::string("", 1));
-    SetRaw("Long", REG_SZ, std::string(400, '9') + std::string("", 1));
     EXPECT_EQ(Get(kScratchApplication, "NoTerminator", "x"), "80");
     EXPECT_EQ(Get(kScratchApplication, "Binary", "x"), "7 5");
     EXPECT_EQ(Get(kScratchApplication, "Empty", "x"), "");
-    EXPECT_EQ(Get(kScratchApplication, "Long", "x"),
-              std::string(platform::SmallText::kCapacity, '9'));
+}
+
+// A text longer than a SmallText holds is unreadable: its beginning alone could read as
+// another valid value than the whole ("1", then blanks, then letters, would read as true).
+// What ends at a zero byte within the capacity reads, however long the value.
+TEST_F(SettingsRegistryRaw, TextsLongerThanASmallTextAreUnreadable) {
+    const std::size_t capacity = platform::SmallText::kCapacity;
+    const std::string firstStringThenLong = std::string("1\0", 2) + std::string(100000, '0');
+    SetRaw("Longest", REG_SZ, std::string(capacity, '9') + std::string("", 1));
+    SetRaw("FirstStringOfALongList", REG_MULTI_SZ, firstStringThenLong + std::string("\0\0", 2));
+    SetRaw("OneLonger", REG_SZ, std::string(capacity + 1, '9') + std::string("", 1));
+    SetRaw("OneLongerBinary", REG_BINARY, std::string(capacity + 1, '1'));
+    SetRaw("Megabyte", REG_SZ, "1" + std::string(capacity - 1, ' ') + std::string(1 << 20, 'x'));
+    EXPECT_EQ(Get(kScratchApplication, "Longest", "x"), std::string(capacity, '9'));
+    EXPECT_EQ(Get(kScratchApplication, "FirstStringOfALongList", "x"), "1");
+    for (const char* name : {"OneLonger", "OneLongerBinary", "Megabyte"}) {
+        platform::SmallText text;
+        EXPECT_FALSE(platform::GetSetting(kScratchApplication, "Raw", name, "x", text)) << name;
+    }
 }
 
 // A number reads as its decimal text, whatever its width or byte order; a number type of the
