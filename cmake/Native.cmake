@@ -22,3 +22,4 @@ include(GoogleTest)
 gtest_discover_tests(unit_tests DISCOVERY_TIMEOUT 60)
 
 add_subdirectory(tests/fuzz)
+include(${CMAKE_SOURCE_DIR}/cmake/X11Player.cmake)

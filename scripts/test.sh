@@ -21,7 +21,7 @@ run() {  # run NAME COMMAND...
 
 run "layers in the sources and the objects" python3 tests/layers/check_layers.py . \
     build/native/CMakeFiles/lumenweave_core.dir build/win64/CMakeFiles/lumenweave_player.dir \
-    build/web/CMakeFiles/lumenweave_studio.dir
+    build/web/CMakeFiles/lumenweave_studio.dir build/native/CMakeFiles/lumenweave-x11.dir
 run "unit tests" ctest --preset native
 run "unit tests under ASan and UBSan" ctest --preset native-sanitize
 run "the players: two builds in two folders, the same bytes" bash tests/repeatable_players.sh

@@ -6,11 +6,6 @@
 #include "common/saver_settings.h"
 #include "common/setting_keys.h"
 
-// The texts an absent key reads as.
-inline constexpr const char* kMovingDefault = "1";
-inline constexpr const char* kStretchDefault = "0";
-inline constexpr const char* kReverseDefault = "1";
-
 // Each returns false on a read failure and then leaves `value` untouched.
 bool ReadFlag(const char* key, const char* defaultText, std::int16_t& value);
 bool ReadSpeed(std::int16_t& value);  // no range check

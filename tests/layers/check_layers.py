@@ -3,8 +3,8 @@
 
 Includes and links run one way: common uses nothing; startup, settings and payload use common;
 display may also use startup, settings and payload; every core folder may use the seam
-(platform/platform.h, platform/events.h). A back end (platform/win32, platform/wasm, and the
-page's host in studio/) reaches the core's code only through the entries of platform/events.h;
+(platform/platform.h, platform/events.h). A back end (platform/win32, platform/x11, platform/wasm,
+and the page's host in studio/) reaches the core's code only through the entries of platform/events.h;
 it may use common's and payload's definitions that cost no call (constants, inline rules), and
 the page's host also uses the saver format and scrpack, as the tools do.
 
@@ -26,15 +26,17 @@ CORE_USES = {
     'display': {'common', 'startup', 'settings', 'payload'},
 }
 SEAM = {'platform/platform.h', 'platform/events.h'}
-BACK_ENDS = ['platform/win32', 'platform/wasm', 'studio']
+BACK_ENDS = ['platform/win32', 'platform/x11', 'platform/wasm', 'studio']
 # What a back end may include besides the seam and its own folder.
 BACK_END_INCLUDES = {
     'platform/win32': {'common', 'payload', 'resources'},
+    'platform/x11': {'common'},
     'platform/wasm': {'common'},
     'studio': {'common', 'payload', 'platform/wasm', 'tools/scrpack'},
 }
 # What a back end may link to besides the events: the page's host packs savers as scrpack does.
-BACK_END_LINKS = {'platform/win32': set(), 'platform/wasm': set(), 'studio': {'payload'}}
+BACK_END_LINKS = {'platform/win32': set(), 'platform/x11': set(), 'platform/wasm': set(),
+                  'studio': {'payload'}}
 
 
 def folder_of(path):

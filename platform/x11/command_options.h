@@ -1,0 +1,36 @@
+// The program's command line, in the manner of X11 screen-saver programs: where to draw,
+// which saver to play and the four options. Parsing touches no display, so it is tested alone.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::x11 {
+
+enum class Target {
+    OwnFullScreen,  // no -root or -window-id: a full-screen window that ends on input
+    OwnWindow,      // --window: an ordinary resizable window that ends when closed
+    Root,           // -root: XSCREENSAVER_WINDOW if set, else the root window
+    GivenWindow,    // -window-id ID: a settings program's preview
+};
+
+struct CommandOptions {
+    Target target = Target::OwnFullScreen;
+    unsigned long windowId = 0;  // for GivenWindow
+    std::string saverPath;
+    // Each option as the settings store would hold it; absent ones read as the defaults.
+    std::optional<std::string> moving, stretch, reverse, speed;
+    bool help = false;
+};
+
+struct ParseResult {
+    std::optional<CommandOptions> options;  // empty when the line is refused
+    std::string error;                      // why, for stderr
+};
+
+ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
+std::string UsageText(const std::string& program);
+
+}  // namespace platform::x11

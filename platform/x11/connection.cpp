@@ -1,0 +1,204 @@
+// The connection to the X server: the window to draw into, the pixel layout of its visual,
+// shared memory where the server offers it, and pixels sent to and read from pixmaps.
+#include <X11/Xutil.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <turbojpeg.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/x11/x11_host.h"
+
+namespace platform::x11 {
+
+X11Host Host;
+volatile std::sig_atomic_t StopRequested = 0;
+
+namespace {
+
+// X errors arrive later than the request that caused them; a trap catches those of a few
+// requests that may fail for reasons outside the program (a window gone, no shared memory).
+int TrappedError = 0;
+int TrapErrors(::Display*, XErrorEvent* event) {
+    TrappedError = event->error_code;
+    return 0;
+}
+
+// A window the program draws into but does not own can be destroyed at any time: drawing on
+// it then fails, and that ends the show as its DestroyNotify would.
+int OnXError(::Display* display, XErrorEvent* event) {
+    if (event->error_code == BadWindow || event->error_code == BadDrawable) {
+        StopRequested = 1;
+        return 0;
+    }
+    char text[256];
+    XGetErrorText(display, event->error_code, text, sizeof text);
+    std::fprintf(stderr, "X error: %s (request %d)\n", text, event->request_code);
+    return 0;
+}
+
+int OnIoError(::Display*) {
+    std::fprintf(stderr, "the X server went away\n");
+    std::_Exit(StopRequested ? 0 : 1);
+}
+
+// TurboJPEG writes each pixel as four bytes; this picks the order whose 32-bit value, in the
+// server's byte order, puts red, green and blue under the visual's masks.
+int TurboFormatFor(const Visual* visual, int byteOrder) {
+    if (visual->c_class != TrueColor) return -1;
+    const unsigned long r = visual->red_mask, g = visual->green_mask, b = visual->blue_mask;
+    const bool lsb = byteOrder == LSBFirst;
+    if (r == 0xff0000 && g == 0xff00 && b == 0xff) return lsb ? TJPF_BGRX : TJPF_XRGB;
+    if (r == 0xff && g == 0xff00 && b == 0xff0000) return lsb ? TJPF_RGBX : TJPF_XBGR;
+    return -1;
+}
+
+int BitsPerPixelOfDepth(::Display* display, int depth) {
+    int count = 0;
+    XPixmapFormatValues* formats = XListPixmapFormats(display, &count);
+    int bits = 0;
+    for (int i = 0; i < count; ++i)
+        if (formats[i].depth == depth) bits = formats[i].bits_per_pixel;
+    if (formats) XFree(formats);
+    return bits;
+}
+
+bool ProbeSharedMemory(::Display* display) {
+    if (!XShmQueryExtension(display)) return false;
+    // A client on another machine is refused only when it attaches: try once.
+    XShmSegmentInfo info{};
+    info.shmid = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+    if (info.shmid < 0) return false;
+    info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    shmctl(info.shmid, IPC_RMID, nullptr);
+    if (info.shmaddr == reinterpret_cast<char*>(-1)) return false;
+    TrappedError = 0;
+    XErrorHandler previous = XSetErrorHandler(TrapErrors);
+    const bool attached = XShmAttach(display, &info);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    const bool usable = attached && TrappedError == 0;
+    if (usable) XShmDetach(display, &info);
+    XSync(display, False);
+    shmdt(info.shmaddr);
+    return usable;
+}
+
+Window GivenWindow(const CommandOptions& options, ::Display* display) {
+    if (options.target == Target::GivenWindow) return options.windowId;
+    if (options.target != Target::Root) return 0;
+    // Lockers and daemons that make a window per monitor name it here.
+    if (const char* named = std::getenv("XSCREENSAVER_WINDOW")) {
+        char* end = nullptr;
+        const unsigned long id = std::strtoul(named, &end, 0);
+        if (end != named && *end == '\0' && id != 0) return id;
+        std::fprintf(stderr, "XSCREENSAVER_WINDOW is not a window id: %s\n", named);
+        return static_cast<Window>(-1);
+    }
+    return RootWindow(display, DefaultScreen(display));
+}
+
+}  // namespace
+
+bool Connect(const CommandOptions& options) {
+    Host.options = options;
+    Host.display = XOpenDisplay(nullptr);
+    if (!Host.display) {
+        std::fprintf(stderr, "cannot open the display %s\n", XDisplayName(nullptr));
+        return false;
+    }
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnIoError);
+    Host.screen = DefaultScreen(Host.display);
+
+    Visual* visual = DefaultVisual(Host.display, Host.screen);
+    int depth = DefaultDepth(Host.display, Host.screen);
+    if (const Window given = GivenWindow(options, Host.display)) {
+        XWindowAttributes attributes{};
+        TrappedError = 0;
+        XErrorHandler previous = XSetErrorHandler(TrapErrors);
+        const Status found = given != static_cast<Window>(-1) &&
+                             XGetWindowAttributes(Host.display, given, &attributes);
+        XSync(Host.display, False);
+        XSetErrorHandler(previous);
+        if (!found || TrappedError != 0) {
+            std::fprintf(stderr, "no window 0x%lx to draw into\n", given);
+            return false;
+        }
+        Host.window.window = given;
+        visual = attributes.visual;
+        depth = attributes.depth;
+        Host.screen = XScreenNumberOfScreen(attributes.screen);
+    }
+    Host.layout = {depth, visual, TurboFormatFor(visual, ImageByteOrder(Host.display))};
+    if (Host.layout.turboFormat < 0 || BitsPerPixelOfDepth(Host.display, depth) != 32) {
+        std::fprintf(stderr, "the window's visual is not a 24- or 32-bit true-colour one\n");
+        return false;
+    }
+    Host.shm = std::getenv("LUMENWEAVE_NO_SHM") == nullptr && ProbeSharedMemory(Host.display);
+    Host.deleteWindow = XInternAtom(Host.display, "WM_DELETE_WINDOW", False);
+    Host.font = XLoadQueryFont(Host.display, "-*-helvetica-medium-r-normal--12-*-*-*-*-*-iso8859-1");
+    if (!Host.font) Host.font = XLoadQueryFont(Host.display, "fixed");
+    return true;
+}
+
+Pixmap UploadPixels(const std::uint32_t* pixels, int width, int height) {
+    ::Display* d = Host.display;
+    const Window window = Host.window.window;
+    const Pixmap pixmap = XCreatePixmap(d, window, width, height, Host.layout.depth);
+    auto* data = const_cast<char*>(reinterpret_cast<const char*>(pixels));
+    if (Host.shm) {
+        XShmSegmentInfo info{};
+        const std::size_t bytes = std::size_t(width) * height * 4;
+        info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+        if (info.shmid >= 0) {
+            info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+            shmctl(info.shmid, IPC_RMID, nullptr);
+            if (info.shmaddr != reinterpret_cast<char*>(-1)) {
+                XImage* image = XShmCreateImage(d, Host.layout.visual, Host.layout.depth, ZPixmap,
+                                                info.shmaddr, &info, width, height);
+                if (image && XShmAttach(d, &info)) {
+                    std::memcpy(info.shmaddr, data, bytes);
+                    XShmPutImage(d, pixmap, Host.window.gc, image, 0, 0, 0, 0, width, height,
+                                 False);
+                    // The server reads the segment while it runs the request: wait for it.
+                    XSync(d, False);
+                    XShmDetach(d, &info);
+                    image->data = nullptr;
+                    XDestroyImage(image);
+                    shmdt(info.shmaddr);
+                    return pixmap;
+                }
+                if (image) {
+                    image->data = nullptr;
+                    XDestroyImage(image);
+                }
+                shmdt(info.shmaddr);
+            }
+        }
+    }
+    XImage* image = XCreateImage(d, Host.layout.visual, Host.layout.depth, ZPixmap, 0, data, width,
+                                 height, 32, width * 4);
+    if (image) {
+        XPutImage(d, pixmap, Host.window.gc, image, 0, 0, 0, 0, width, height);
+        image->data = nullptr;
+        XDestroyImage(image);
+    }
+    return pixmap;
+}
+
+bool ReadPixmap(Pixmap pixmap, int width, int height, std::uint32_t* out) {
+    XImage* image = XGetImage(Host.display, pixmap, 0, 0, width, height, AllPlanes, ZPixmap);
+    if (!image) return false;
+    const bool fits = image->bits_per_pixel == 32;
+    if (fits)
+        for (int y = 0; y < height; ++y)
+            std::memcpy(out + std::size_t(y) * width, image->data + std::size_t(y) * image->bytes_per_line,
+                        std::size_t(width) * 4);
+    XDestroyImage(image);
+    return fits;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,311 @@
+// The display window frmDisplay on X11: a window of this program's own, or a window another
+// program gave it (the root, a daemon's window, a settings program's preview), which it draws
+// into and watches but never changes. P is a pixmap; lblIcon is drawn as text.
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/cursorfont.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstring>
+
+#include "common/credit_line.h"
+#include "platform/events.h"
+#include "platform/platform.h"
+#include "platform/x11/x11_host.h"
+
+namespace {
+
+using platform::x11::Host;
+using platform::x11::Target;
+
+// One inch is 1440 twips; the back end's screen has 96 dots per inch.
+constexpr float kTwipsPerPixel = 15;
+
+// The primary monitor, where a full-screen show goes and what a preview is measured against;
+// the whole screen where the server does not tell monitors apart.
+XRectangle PrimaryMonitor() {
+    ::Display* d = Host.display;
+    XRectangle area{0, 0, static_cast<unsigned short>(DisplayWidth(d, Host.screen)),
+                    static_cast<unsigned short>(DisplayHeight(d, Host.screen))};
+    int event = 0, error = 0, count = 0;
+    if (!XRRQueryExtension(d, &event, &error)) return area;
+    XRRMonitorInfo* monitors = XRRGetMonitors(d, RootWindow(d, Host.screen), True, &count);
+    for (int i = 0; i < count; ++i) {
+        if (monitors[i].primary || i == 0)
+            area = {static_cast<short>(monitors[i].x), static_cast<short>(monitors[i].y),
+                    static_cast<unsigned short>(monitors[i].width),
+                    static_cast<unsigned short>(monitors[i].height)};
+        if (monitors[i].primary) break;
+    }
+    if (monitors) XRRFreeMonitors(monitors);
+    return area;
+}
+
+bool OwnWindow() { return Host.options.target == Target::OwnFullScreen || Host.options.target == Target::OwnWindow; }
+
+void CreateOwnWindow() {
+    ::Display* d = Host.display;
+    const XRectangle monitor = PrimaryMonitor();
+    const bool fullScreen = Host.options.target == Target::OwnFullScreen;
+    const int width = fullScreen ? monitor.width : monitor.width / 2;
+    const int height = fullScreen ? monitor.height : monitor.height / 2;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(d, Host.screen);
+    attributes.event_mask = StructureNotifyMask | ExposureMask;
+    if (fullScreen)
+        attributes.event_mask |= KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    Host.window.window = XCreateWindow(d, RootWindow(d, Host.screen), monitor.x, monitor.y, width,
+                                       height, 0, Host.layout.depth, InputOutput, Host.layout.visual,
+                                       CWBackPixel | CWEventMask, &attributes);
+    XSetWMProtocols(d, Host.window.window, &Host.deleteWindow, 1);
+    XClassHint hint{const_cast<char*>("lumenweave-x11"), const_cast<char*>("Lumenweave")};
+    XSetClassHint(d, Host.window.window, &hint);
+    Host.window.owned = true;
+}
+
+// The window's size now, and the screen the layout measures frames against: a show in a
+// window of its own or a daemon's is its own screen; a preview or an ordinary window is
+// measured against the monitor, so it shows the saver smaller, as a preview does.
+void ReadSizes() {
+    Window root = 0;
+    int x = 0, y = 0;
+    unsigned width = 0, height = 0, border = 0, depth = 0;
+    if (XGetGeometry(Host.display, Host.window.window, &root, &x, &y, &width, &height, &border,
+                     &depth)) {
+        Host.window.width = static_cast<int>(width);
+        Host.window.height = static_cast<int>(height);
+    }
+    const Target target = Host.options.target;
+    if (target == Target::Root || target == Target::OwnFullScreen) {
+        Host.window.screenWidth = Host.window.width;
+        Host.window.screenHeight = Host.window.height;
+    } else {
+        const XRectangle monitor = PrimaryMonitor();
+        Host.window.screenWidth = monitor.width;
+        Host.window.screenHeight = monitor.height;
+    }
+}
+
+void DefineCursor() {
+    if (!Host.window.owned) return;
+    if (Host.window.cursorCount >= 0)
+        XUndefineCursor(Host.display, Host.window.window);
+    else
+        XDefineCursor(Host.display, Host.window.window, Host.window.blankCursor);
+}
+
+Cursor BlankCursor() {
+    char none[1] = {0};
+    const Pixmap empty = XCreateBitmapFromData(Host.display, Host.window.window, none, 1, 1);
+    XColor black{};
+    const Cursor cursor = XCreatePixmapCursor(Host.display, empty, empty, &black, &black, 0, 0);
+    XFreePixmap(Host.display, empty);
+    return cursor;
+}
+
+// The credit line: white, right-aligned, broken between words to fit its box, drawn only
+// where it meets the rectangle given.
+void DrawLabelWithin(int left, int top, int width, int height) {
+    const auto& w = Host.window;
+    if (!w.labelShown || !Host.font) return;
+    const int boxX = static_cast<int>(w.labelLeft), boxY = static_cast<int>(w.labelTop);
+    const int x0 = left > boxX ? left : boxX;
+    const int y0 = top > boxY ? top : boxY;
+    const int x1 = (left + width) < boxX + kCreditWidth96 ? left + width : boxX + kCreditWidth96;
+    const int y1 = (top + height) < boxY + kCreditHeight96 ? top + height : boxY + kCreditHeight96;
+    if (x1 <= x0 || y1 <= y0) return;
+    XRectangle clip{static_cast<short>(x0), static_cast<short>(y0),
+                    static_cast<unsigned short>(x1 - x0), static_cast<unsigned short>(y1 - y0)};
+    XSetClipRectangles(Host.display, w.gc, 0, 0, &clip, 1, Unsorted);
+    XSetForeground(Host.display, w.gc, WhitePixel(Host.display, Host.screen));
+    XSetFont(Host.display, w.gc, Host.font->fid);
+    const char* text = kCreditText;
+    const int lineHeight = Host.font->ascent + Host.font->descent;
+    int baseline = boxY + Host.font->ascent;
+    while (*text) {
+        // The longest run of whole words that fits; a single word too long is cut.
+        int length = static_cast<int>(std::strlen(text)), fits = 0;
+        for (int end = 1; end <= length; ++end)
+            if ((end == length || text[end] == ' ') && XTextWidth(Host.font, text, end) <= kCreditWidth96)
+                fits = end;
+        if (fits == 0) fits = length;
+        const int textWidth = XTextWidth(Host.font, text, fits);
+        XDrawString(Host.display, w.window, w.gc, boxX + kCreditWidth96 - textWidth, baseline, text,
+                    fits);
+        text += fits;
+        while (*text == ' ') ++text;
+        baseline += lineHeight;
+    }
+    XSetClipMask(Host.display, w.gc, None);
+}
+
+}  // namespace
+
+namespace platform::x11 {
+
+// The window took a new size: it is laid out again, as a window resized on the desktop is.
+void WindowResized(int width, int height) {
+    if (!Host.window.loaded || (width == Host.window.width && height == Host.window.height)) return;
+    ReadSizes();
+    if (!Host.window.shown) return;
+    XClearArea(Host.display, Host.window.window, 0, 0, 0, 0, False);
+    XSetForeground(Host.display, Host.window.gc, BlackPixel(Host.display, Host.screen));
+    XFillRectangle(Host.display, Host.window.window, Host.window.gc, 0, 0, Host.window.width,
+                   Host.window.height);
+    frmDisplay_Resize();
+}
+
+void WindowExposed() { DrawLabelWithin(0, 0, Host.window.width, Host.window.height); }
+
+}  // namespace platform::x11
+
+namespace platform {
+
+void LoadDisplayWindow() {
+    const Window given = Host.window.owned ? 0 : Host.window.window;
+    Host.window = x11::DrawingWindow{.loaded = true};
+    if (OwnWindow())
+        CreateOwnWindow();
+    else {
+        Host.window.window = given;
+        // Another program's window: its size and its end are all this program watches.
+        XSelectInput(Host.display, given, StructureNotifyMask | ExposureMask);
+    }
+    Host.window.gc = XCreateGC(Host.display, Host.window.window, 0, nullptr);
+    XSetGraphicsExposures(Host.display, Host.window.gc, False);
+    Host.window.blankCursor = BlankCursor();
+    ReadSizes();
+    frmDisplay_Load();
+}
+
+void MaximiseDisplayWindow() {
+    if (!Host.window.owned) return;
+    ::Display* d = Host.display;
+    Atom fullScreen = XInternAtom(d, "_NET_WM_STATE_FULLSCREEN", False);
+    XChangeProperty(d, Host.window.window, XInternAtom(d, "_NET_WM_STATE", False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<unsigned char*>(&fullScreen), 1);
+}
+
+void ShowDisplayWindowModal() {
+    ::Display* d = Host.display;
+    if (Host.window.owned) {
+        XMapRaised(d, Host.window.window);
+        XEvent event;
+        do XWindowEvent(d, Host.window.window, StructureNotifyMask, &event);
+        while (event.type != MapNotify);
+        if (Host.options.target == Target::OwnFullScreen)
+            XSetInputFocus(d, Host.window.window, RevertToParent, CurrentTime);
+    }
+    ReadSizes();
+    XSetForeground(d, Host.window.gc, BlackPixel(d, Host.screen));
+    XFillRectangle(d, Host.window.window, Host.window.gc, 0, 0, Host.window.width, Host.window.height);
+    Host.window.shown = true;
+    // The window takes its size when it is first shown; the layout comes with it.
+    frmDisplay_Resize();
+    x11::RunEventLoop();
+}
+
+void UnloadDisplayWindow() {
+    auto& w = Host.window;
+    if (!w.loaded || w.unloading) return;
+    w.unloading = true;
+    frmDisplay_Unload();
+    w.timerEnabled = false;
+    if (w.buffer) XFreePixmap(Host.display, w.buffer);
+    if (w.blankCursor) XFreeCursor(Host.display, w.blankCursor);
+    if (w.gc) XFreeGC(Host.display, w.gc);
+    if (w.owned)
+        XDestroyWindow(Host.display, w.window);
+    else  // a window already gone makes this fail, which the error handler takes as the end
+        XSelectInput(Host.display, w.window, NoEventMask);
+    XFlush(Host.display);
+    w.loaded = false;
+}
+
+WindowHandle DisplayWindowHandle() {
+    return Host.window.loaded ? static_cast<WindowHandle>(Host.window.window) : 0;
+}
+
+void SetDisplayCaption(const char* caption) {
+    if (Host.window.owned) XStoreName(Host.display, Host.window.window, caption);
+}
+
+void SetDisplayPointer(Pointer pointer) {
+    if (!Host.window.owned || Host.window.cursorCount < 0) return;
+    if (pointer == Pointer::Hourglass) {
+        const Cursor watch = XCreateFontCursor(Host.display, XC_watch);
+        XDefineCursor(Host.display, Host.window.window, watch);
+        XFreeCursor(Host.display, watch);
+    } else {
+        XUndefineCursor(Host.display, Host.window.window);
+    }
+    XFlush(Host.display);
+}
+
+float DisplayClientWidth() { return static_cast<float>(Host.window.width); }
+float DisplayClientHeight() { return static_cast<float>(Host.window.height); }
+
+float ScreenWidthTwips() { return static_cast<float>(Host.window.screenWidth) * kTwipsPerPixel; }
+float ScreenHeightTwips() { return static_cast<float>(Host.window.screenHeight) * kTwipsPerPixel; }
+float TwipsPerPixelX() { return kTwipsPerPixel; }
+float TwipsPerPixelY() { return kTwipsPerPixel; }
+
+void SetScreenPointer(Pointer pointer) { SetDisplayPointer(pointer); }
+
+bool SetBufferSize(int width, int height) {
+    auto& w = Host.window;
+    if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
+    if (width == w.bufferW && height == w.bufferH && w.buffer) return true;
+    if (w.buffer) XFreePixmap(Host.display, w.buffer);
+    w.buffer = XCreatePixmap(Host.display, w.window, width, height, Host.layout.depth);
+    w.bufferW = width;
+    w.bufferH = height;
+    return true;
+}
+
+int BufferWidth() { return Host.window.bufferW; }
+int BufferHeight() { return Host.window.bufferH; }
+
+void ClearBuffer() {
+    auto& w = Host.window;
+    if (!w.buffer) return;
+    XSetForeground(Host.display, w.gc, BlackPixel(Host.display, Host.screen));
+    XFillRectangle(Host.display, w.buffer, w.gc, 0, 0, w.bufferW, w.bufferH);
+}
+
+void CopyBufferToWindow(int x, int y, int width, int height) {
+    auto& w = Host.window;
+    if (w.buffer)
+        XCopyArea(Host.display, w.buffer, w.window, w.gc, 0, 0, width, height, x, y);
+}
+
+float LabelWidth() { return kCreditWidth96; }
+float LabelHeight() { return kCreditHeight96; }
+
+void MoveLabel(float left, float top) {
+    Host.window.labelLeft = left;
+    Host.window.labelTop = top;
+}
+
+void SetLabelVisible(bool visible) {
+    Host.window.labelShown = visible;
+    DrawLabelWithin(static_cast<int>(Host.window.labelLeft), static_cast<int>(Host.window.labelTop),
+                    kCreditWidth96, kCreditHeight96);
+}
+
+bool LabelVisible() { return Host.window.labelShown; }
+
+// Core-font text is not smoothed, so drawing it again over itself changes nothing; it is
+// still drawn only where the tick has just covered it.
+void RepaintLabelWithin(int x, int y, int width, int height) { DrawLabelWithin(x, y, width, height); }
+
+void SetTimerInterval(std::uint32_t milliseconds) { Host.window.timerInterval = milliseconds; }
+void SetTimerEnabled(bool enabled) { Host.window.timerEnabled = enabled; }
+
+std::int32_t ShowCursorStep(bool show) {
+    Host.window.cursorCount += show ? 1 : -1;
+    DefineCursor();
+    return Host.window.cursorCount;
+}
+
+}  // namespace platform

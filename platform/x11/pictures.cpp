@@ -1,0 +1,241 @@
+// Pictures: frames decoded by libjpeg-turbo on worker threads, straight into the server's
+// pixel layout. A picture goes to the server the first time it is drawn, at the size it is
+// drawn (the layout draws every frame at one size), and its pixels then leave this process:
+// each tick is a copy between pixmaps in the server. Sizes in HIMETRIC are those of a
+// picture of that many pixels at 96 dots per inch.
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/x11/x11_host.h"
+
+namespace platform {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::unique_ptr<std::uint32_t[]> pixels;  // until the picture is in the server
+    Pixmap pixmap = 0;
+    int pixmapW = 0, pixmapH = 0;
+};
+
+}  // namespace platform
+
+namespace {
+
+using platform::Picture;
+using platform::x11::Host;
+
+constexpr int kDotsPerInch = 96;
+
+std::int32_t PixelsToHimetric(int pixels) {
+    return static_cast<std::int32_t>((static_cast<std::int64_t>(pixels) * 2540 + kDotsPerInch / 2) /
+                                     kDotsPerInch);
+}
+
+// One decoder per thread: a TurboJPEG handle is not shared.
+Picture* Decode(tjhandle decoder, const std::uint8_t* data, std::size_t size) {
+    int width = 0, height = 0, subsampling = 0, colourspace = 0;
+    if (!decoder || size > 0xffffffffu ||
+        tjDecompressHeader3(decoder, data, static_cast<unsigned long>(size), &width, &height,
+                            &subsampling, &colourspace) != 0)
+        return nullptr;
+    std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow)
+                                                std::uint32_t[std::size_t(width) * height]);
+    if (!pixels) return nullptr;
+    const int result = tjDecompress2(decoder, data, static_cast<unsigned long>(size),
+                                     reinterpret_cast<unsigned char*>(pixels.get()), width,
+                                     width * 4, height, Host.layout.turboFormat, 0);
+    // A warning (data cut short, say) still leaves a whole picture, as other decoders show
+    // it; only an error refuses the frame.
+    if (result != 0 && tjGetErrorCode(decoder) != TJERR_WARNING) return nullptr;
+    auto* picture = new (std::nothrow) Picture{};
+    if (!picture) return nullptr;
+    picture->width = width;
+    picture->height = height;
+    picture->pixels = std::move(pixels);
+    return picture;
+}
+
+// Nearest pixel, as a stretched blit without smoothing draws it.
+void Scale(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, int toW, int toH) {
+    std::vector<int> columns(toW);
+    for (int x = 0; x < toW; ++x) columns[x] = int(std::int64_t(x) * fromW / toW);
+    for (int y = 0; y < toH; ++y) {
+        const std::uint32_t* row = from + std::size_t(std::int64_t(y) * fromH / toH) * fromW;
+        std::uint32_t* out = to + std::size_t(y) * toW;
+        for (int x = 0; x < toW; ++x) out[x] = row[columns[x]];
+    }
+}
+
+// The picture's pixmap at the size asked for, made on its first use at that size.
+Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
+    auto* picture = const_cast<Picture*>(constPicture);
+    if (width <= 0 || height <= 0) return 0;
+    if (picture->pixmap && picture->pixmapW == width && picture->pixmapH == height)
+        return picture->pixmap;
+    std::unique_ptr<std::uint32_t[]> source = std::move(picture->pixels);
+    int sourceW = picture->width, sourceH = picture->height;
+    if (!source && picture->pixmap) {
+        // Drawn before at another size: its pixels are read back from the server.
+        sourceW = picture->pixmapW;
+        sourceH = picture->pixmapH;
+        source.reset(new (std::nothrow) std::uint32_t[std::size_t(sourceW) * sourceH]);
+        if (!source || !platform::x11::ReadPixmap(picture->pixmap, sourceW, sourceH, source.get()))
+            return 0;
+    }
+    if (!source) return 0;
+    std::unique_ptr<std::uint32_t[]> scaled;
+    const std::uint32_t* upload = source.get();
+    if (width != sourceW || height != sourceH) {
+        scaled.reset(new (std::nothrow) std::uint32_t[std::size_t(width) * height]);
+        if (!scaled) {
+            picture->pixels = std::move(source);
+            return 0;
+        }
+        Scale(source.get(), sourceW, sourceH, scaled.get(), width, height);
+        upload = scaled.get();
+    }
+    if (picture->pixmap) XFreePixmap(Host.display, picture->pixmap);
+    picture->pixmap = platform::x11::UploadPixels(upload, width, height);
+    picture->pixmapW = width;
+    picture->pixmapH = height;
+    return picture->pixmap;
+}
+
+void Paint(Drawable target, const Picture* picture, int x, int y, int width, int height) {
+    if (!picture || !Host.window.loaded) return;
+    if (const Pixmap pixmap = DrawnPixmap(picture, width, height))
+        XCopyArea(Host.display, pixmap, target, Host.window.gc, 0, 0, width, height, x, y);
+}
+
+}  // namespace
+
+namespace platform {
+
+Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
+    tjhandle decoder = tjInitDecompress();
+    Picture* picture = Decode(decoder, data, size);
+    if (decoder) tjDestroy(decoder);
+    return picture;
+}
+
+// Workers take the frames in the order they were queued; each writes its own slot.
+struct DecodeQueue {
+    struct Job {
+        Picture** slot;
+        std::unique_ptr<std::uint8_t[]> data;
+        std::size_t size;
+    };
+    std::mutex lock;
+    std::condition_variable wake;
+    std::deque<Job> jobs;
+    bool closed = false;
+    bool failed = false;
+    std::vector<std::thread> workers;
+
+    void Work() {
+        tjhandle decoder = tjInitDecompress();
+        for (;;) {
+            Job job;
+            {
+                std::unique_lock<std::mutex> hold(lock);
+                wake.wait(hold, [&] { return closed || !jobs.empty(); });
+                if (jobs.empty()) break;
+                job = std::move(jobs.front());
+                jobs.pop_front();
+                if (failed || x11::StopRequested) continue;
+            }
+            Picture* picture = Decode(decoder, job.data.get(), job.size);
+            job.data.reset();
+            std::lock_guard<std::mutex> hold(lock);
+            if (picture)
+                *job.slot = picture;
+            else
+                failed = true;
+        }
+        if (decoder) tjDestroy(decoder);
+    }
+};
+
+DecodeQueue* BeginDecodes(std::int32_t frameCount) {
+    auto* queue = new (std::nothrow) DecodeQueue;
+    if (!queue) return nullptr;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned count = std::min<unsigned>(std::min(cores, 8u), std::max(frameCount, 1));
+    for (unsigned i = 0; i < count; ++i) queue->workers.emplace_back([queue] { queue->Work(); });
+    return queue;
+}
+
+bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_t[]> data,
+                 std::size_t size) {
+    std::lock_guard<std::mutex> hold(queue->lock);
+    if (queue->failed || x11::StopRequested) return false;
+    queue->jobs.push_back({slot, std::move(data), size});
+    queue->wake.notify_one();
+    return true;
+}
+
+bool FinishDecodes(DecodeQueue* queue) {
+    if (!queue) return false;
+    {
+        std::lock_guard<std::mutex> hold(queue->lock);
+        queue->closed = true;
+    }
+    queue->wake.notify_all();
+    for (std::thread& worker : queue->workers) worker.join();
+    const bool decoded = !queue->failed && !x11::StopRequested;
+    delete queue;
+    return decoded;
+}
+
+void ReleasePicture(Picture* picture) {
+    if (!picture) return;
+    if (picture->pixmap && Host.display) XFreePixmap(Host.display, picture->pixmap);
+    delete picture;
+}
+
+std::int32_t PictureWidthHimetric(const Picture* picture) {
+    return picture ? PixelsToHimetric(picture->width) : 0;
+}
+
+std::int32_t PictureHeightHimetric(const Picture* picture) {
+    return picture ? PixelsToHimetric(picture->height) : 0;
+}
+
+float HimetricToPixelsX(std::int32_t himetric) {
+    return static_cast<float>(himetric) * kDotsPerInch / 2540.0f;
+}
+
+float HimetricToPixelsY(std::int32_t himetric) { return HimetricToPixelsX(himetric); }
+
+// What the system can still give without swapping: the kernel's own estimate.
+std::uint64_t MemoryLeftForPictures() {
+    std::FILE* info = std::fopen("/proc/meminfo", "r");
+    if (!info) return 0;
+    char line[256];
+    unsigned long kilobytes = 0;
+    while (std::fgets(line, sizeof line, info))
+        if (std::sscanf(line, "MemAvailable: %lu kB", &kilobytes) == 1) break;
+    std::fclose(info);
+    return std::uint64_t{kilobytes} * 1024;
+}
+
+void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {
+    Paint(Host.window.window, picture, x, y, width, height);
+}
+
+void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int height) {
+    if (Host.window.buffer) Paint(Host.window.buffer, picture, x, y, width, height);
+}
+
+}  // namespace platform

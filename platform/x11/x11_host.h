@@ -1,0 +1,73 @@
+// The X11 back end's one record: the connection, the window it draws into and everything
+// drawn there, the saver and options the command line gave, and the stop a signal asks for.
+// The display window's part is made fresh by one assignment each time the window loads.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XShm.h>
+
+#include <csignal>
+#include <cstdint>
+#include <string>
+
+#include "common/random_sequence.h"
+#include "platform/x11/command_options.h"
+
+namespace platform::x11 {
+
+// How decoded pixels are laid out for this server: 32 bits a pixel, and the TurboJPEG
+// pixel format whose bytes land on the visual's red, green and blue masks.
+struct PixelLayout {
+    int depth = 0;
+    Visual* visual = nullptr;
+    int turboFormat = -1;  // TJPF_*, -1 when the visual is not one the back end draws on
+};
+
+struct DrawingWindow {
+    bool loaded = false;
+    bool unloading = false;
+    bool shown = false;
+    Window window = 0;
+    bool owned = false;  // made by this program, so it takes input and may be destroyed
+    int width = 0, height = 0;
+    int screenWidth = 0, screenHeight = 0;  // what the layout measures frames against
+    GC gc = nullptr;
+    Pixmap buffer = 0;
+    int bufferW = 0, bufferH = 0;
+    bool labelShown = false;
+    float labelLeft = 0, labelTop = 0;
+    std::uint32_t timerInterval = 0;
+    bool timerEnabled = false;
+    int cursorCount = 0;  // the cursor shows while this is 0 or more, as the system counts
+    Cursor blankCursor = 0;
+};
+
+struct X11Host {
+    ::Display* display = nullptr;
+    int screen = 0;
+    CommandOptions options;
+    PixelLayout layout;
+    bool shm = false;   // MIT-SHM usable: the server shares memory with this client
+    XFontStruct* font = nullptr;
+    Atom deleteWindow = 0;
+    DrawingWindow window;
+    RandomSequence random;
+    bool failed = false;  // a message said the saver cannot be played
+    int wakePipe[2] = {-1, -1};
+};
+
+extern X11Host Host;
+
+// Set from the signal handler: the daemon asked the program to end.
+extern volatile std::sig_atomic_t StopRequested;
+
+// Opens the display and reads what drawing needs; false with a reason on stderr.
+bool Connect(const CommandOptions& options);
+// Runs the show's window until it unloads, a signal stops it or its window goes.
+void RunEventLoop();
+// Uploads pixels to a pixmap of the drawing window's depth.
+Pixmap UploadPixels(const std::uint32_t* pixels, int width, int height);
+// Reads a pixmap's pixels back (to scale a picture drawn at a second size).
+bool ReadPixmap(Pixmap pixmap, int width, int height, std::uint32_t* out);
+
+}  // namespace platform::x11
