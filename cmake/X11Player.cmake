@@ -42,14 +42,21 @@ file(CREATE_LINK ../../bin/lumenweave-x11 ${XSCREENSAVER_HACK_LINK} SYMBOLIC)
 install(FILES ${XSCREENSAVER_HACK_LINK} DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
 install(FILES ${CMAKE_SOURCE_DIR}/platform/x11/lumenweave-x11.xml
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/xscreensaver/config)
+# xsecurelock runs saver modules named saver_* from its own folder.
+install(PROGRAMS ${CMAKE_SOURCE_DIR}/platform/x11/saver_lumenweave
+    DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock)
 
 set(CPACK_PACKAGE_NAME lumenweave-x11)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "Lumenweave <lumenweave@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plays Lumenweave savers on X11 (xscreensaver, xsecurelock)")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+# The build folder's program keeps its debug information; the package's goes without it.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6, libstdc++6, libx11-6, libxext6, libxrandr2, libturbojpeg0")
+# One package for each library the program loads (tests/x11/deb_package.sh checks them).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "libc6, libgcc-s1, libstdc++6, libx11-6, libxext6, libxrandr2, libturbojpeg0")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xsecurelock")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and runs every test: the core's unit tests natively (also under ASan and UBSan),
-# the players' build checks (and two builds of each giving the same bytes), the authoring
-# page in headless Chromium and Firefox ESR, the Win32 back end's tests and the end-to-end
-# suite under Wine.
+# the players' build checks (and two builds of each giving the same bytes), the native X11
+# player under Xvfb, the authoring page in headless Chromium and Firefox ESR, the Win32 back
+# end's tests and the end-to-end suite under Wine.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -24,6 +24,12 @@ run "layers in the sources and the objects" python3 tests/layers/check_layers.py
     build/web/CMakeFiles/lumenweave_studio.dir build/native/CMakeFiles/lumenweave-x11.dir
 run "unit tests" ctest --preset native
 run "unit tests under ASan and UBSan" ctest --preset native-sanitize
+run "the X11 player under Xvfb" bash tests/x11/x11_show.sh build/native/lumenweave-x11 \
+    build/native/scrpack build/win64/lumenweave.scr
+run "the X11 player run by the xscreensaver daemon" bash tests/x11/xscreensaver_daemon.sh \
+    build/native/lumenweave-x11 build/native/scrpack build/win64/lumenweave.scr
+run "the X11 player's Debian package (scripts/check-deb.sh installs it)" \
+    bash tests/x11/deb_package.sh build/native
 run "the players: two builds in two folders, the same bytes" bash tests/repeatable_players.sh
 run "the authoring page in Chromium" bash -c 'cd studio/tests && node --test $(ls *.test.mjs | grep -v "^firefox")'
 run "the authoring page in Firefox" bash -c 'cd studio/tests && node --test firefox*.test.mjs'

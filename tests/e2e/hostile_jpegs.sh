@@ -49,12 +49,12 @@ while IFS=$'\t' read -r name kind how what; do
     # A folder of its own, so that the listing shows what this run left there.
     mkdir -p "$made/$name"
     mv "$made/$name.scr" "$made/$name/"
-    failed_before=$E2E_FAILED
+    failed_before=$FAILED
     run_hostile_saver "$name" "error|show:any" "$made/$name/$name.scr"
     case $CASE_OBSERVED in
         show*) check "$name: the show within 10 s of the start (${CASE_SECONDS} s)" [ "$CASE_SECONDS" -le 10 ] ;;
     esac
-    if [ "$E2E_FAILED" -gt "$failed_before" ]; then
+    if [ "$FAILED" -gt "$failed_before" ]; then
         failures=$((failures + 1))
         log "  ($kind, $how: $what)"
     elif [ "${CASE_OBSERVED%% *}" = error ]; then

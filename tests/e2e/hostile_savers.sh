@@ -61,31 +61,7 @@ own_folder() {  # own_folder NAME: copies the made saver NAME into its folder, p
 
 while read -r name expected; do
     run_hostile_saver "$name" "$expected" "$(own_folder "$name")"
-done <<'EOF'
-plain                   show:red
-bare-template           error
-header-cut-short        error
-framecount-0            show:black
-framecount-minus-1      show:black
-framecount-1025         show:black
-framecount-2147483647   show:black
-framesize-0             error
-framesize-minus-1       error
-framesize-2147483647    error
-framesize-past-end      error
-random-record           error
-jpeg-cut-in-half        error|show:top-red
-claims-40000x40000      error
-claims-32767x32767      error
-claims-20000x20000      error
-stray-bytes-hide-a-claim error
-bmp-frame               error
-progressive             show:red
-greyscale               show:grey
-one-pixel               show:dot
-larger-than-screen      show:screen
-bytes-after-last-record show:red
-EOF
+done < <(grep -v "^#" "$E2E_ROOT/tests/hostile_savers.expected")
 
 # A folder that cannot be written: a read-only tmpfs where mounting is allowed, otherwise a
 # folder without write permission (which does not bind root).

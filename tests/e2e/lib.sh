@@ -39,20 +39,10 @@ WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 PLAYER=${PLAYER:-$E2E_ROOT/build/win64/lumenweave.scr}
 SCRPACK=${SCRPACK:-$E2E_ROOT/build/native/scrpack}
-E2E_PASSED=0
-E2E_FAILED=0
+source "$(dirname "${BASH_SOURCE[0]}")/../tally.sh"
 E2E_X_PID=
 PLAYER_PID=
 PLAYER_STATUS=/dev/null
-
-log() { printf '%s\n' "$*" >&2; }
-
-pass() { E2E_PASSED=$((E2E_PASSED + 1)); log "PASS $*"; }
-fail() { E2E_FAILED=$((E2E_FAILED + 1)); log "FAIL $*"; }
-check() {  # check NAME COMMAND...: passes when the command succeeds
-    local name=$1; shift
-    if "$@"; then pass "$name"; else fail "$name"; fi
-}
 
 # x_server ARGS...: becomes the suite's X server, with these arguments besides its own (run it
 # in the background, so that $! is the server itself and e2e_end can stop it). Only the
@@ -135,8 +125,8 @@ e2e_end() {
     "$WINESERVER" -k >/dev/null 2>&1
     [ -n "$E2E_X_PID" ] && kill "$E2E_X_PID" 2>/dev/null
     rm -rf "$E2E_WORK"
-    echo "$E2E_PASSED passed, $E2E_FAILED failed"
-    [ "$E2E_FAILED" -eq 0 ]
+    echo "$PASSED passed, $FAILED failed"
+    [ "$FAILED" -eq 0 ]
 }
 
 # start_player SAVER ARGS...: runs a saver (or the player) in the background. Its exit

@@ -1,0 +1,407 @@
+#!/usr/bin/env bash
+# The native X11 player on a 1024 x 768 Xvfb of its own: its full-screen window (layout,
+# credit line, what ends it), a preview in a window it is given, -root into a daemon's
+# window or the root, Stretch, Moving and the order of the frames, the signals that end it,
+# broken savers, and its command line. Prints one line per check and "N passed, N failed".
+#
+# Usage: bash tests/x11/x11_show.sh PATH/TO/lumenweave-x11 PATH/TO/scrpack PATH/TO/PLAYER.scr
+# (PLAYER.scr: a Windows player, the template scrpack packs savers on).
+set -u
+if [ $# -ne 3 ]; then
+    echo "usage: $0 LUMENWEAVE-X11 SCRPACK WINDOWS-PLAYER.scr" >&2
+    exit 2
+fi
+PLAYER=$(realpath "$1")
+SCRPACK=$(realpath "$2")
+TEMPLATE=$(realpath "$3")
+HERE=$(cd "$(dirname "$0")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+WORK=$(mktemp -d /tmp/lumenweave-x11.XXXXXX)
+unset XSCREENSAVER_WINDOW  # set only where a case gives it
+source "$HERE/../tally.sh"
+X_PID=
+STARTED=()  # every player and host window process this suite started, to end at exit
+
+cleanup() {
+    local pid
+    # Only those still this shell's children: an ended one's number may belong to another now.
+    for pid in "${STARTED[@]}"; do
+        [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = $$ ] && kill -9 "$pid" 2>/dev/null
+    done
+    [ -n "$X_PID" ] && kill "$X_PID" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM HUP  # through the EXIT trap, which ends what was started
+
+
+# wait_for SECONDS COMMAND...: true as soon as the command succeeds, false after SECONDS.
+wait_for() {
+    local deadline=$(($(date +%s%3N) + $1 * 1000)); shift
+    until "$@"; do [ "$(date +%s%3N)" -ge "$deadline" ] && return 1; sleep 0.1; done
+}
+
+# ---- The command line (no display needed) ----------------------------------------------------
+"$PLAYER" --help >"$WORK/help.out" 2>&1
+check "--help exits with status 0" [ $? = 0 ]
+check "--help lists every option" bash -c 'for o in --window -root -window-id --moving --no-moving \
+    --stretch --no-stretch --reverse --no-reverse --speed --help; do
+    grep -q -- " $o" "$1" || { echo "  --help does not list $o"; exit 1; }; done' - "$WORK/help.out"
+"$PLAYER" --bogus some.scr >/dev/null 2>"$WORK/bogus.err"
+check "an unknown option exits with status 2" [ $? = 2 ]
+check "an unknown option is named on stderr" grep -q 'unknown option --bogus' "$WORK/bogus.err"
+
+# ---- The display -----------------------------------------------------------------------------
+# The first display number from 60 whose lock the server takes as its own. Only the socket in
+# this machine's /tmp is offered (the abstract namespace is shared with other chroots), and
+# -noreset keeps the server as it is when the last client leaves between cases.
+for number in $(seq 60 299); do
+    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
+    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -nolisten local -noreset >/dev/null 2>&1 &
+    X_PID=$!
+    for _ in $(seq 100); do
+        [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")" = "$X_PID" ] &&
+            xdpyinfo -display ":$number" >/dev/null 2>&1 && break 2
+        kill -0 "$X_PID" 2>/dev/null || break  # another server took the number first
+        sleep 0.1
+    done
+    kill "$X_PID" 2>/dev/null
+    X_PID=
+done
+[ -n "$X_PID" ] || { fail "an Xvfb display starts"; echo "$PASSED passed, $FAILED failed"; exit 1; }
+export DISPLAY=:$number
+xsetroot -solid black
+log "display $DISPLAY"
+
+HELPER=$WORK/x11_helper
+cc -O2 -o "$HELPER" "$HERE/x11_helper.c" -lX11 ||
+    { fail "the test helper builds"; echo "$PASSED passed, $FAILED failed"; exit 1; }
+
+# ---- Savers: three flat frames of 200 x 300, red, green, blue --------------------------------
+for colour in red lime blue; do
+    convert -size 200x300 "xc:$colour" -quality 92 "$WORK/$colour.jpg"
+done
+pack() {  # pack OUT [scrpack options] [FRAME.jpg...]: frames default to red, green, blue
+    local out=$1; shift
+    local frames=("$WORK/red.jpg" "$WORK/lime.jpg" "$WORK/blue.jpg")
+    "$SCRPACK" pack -o "$out" --template "$TEMPLATE" "$@" "${frames[@]}" >/dev/null
+}
+RGB=$WORK/rgb.scr
+HIDDEN=$WORK/hidden.scr
+pack "$RGB"
+pack "$HIDDEN" --hide-credit
+
+# ---- The player's process --------------------------------------------------------------------
+# start ARGS...: runs the player in the background; PID, and ERR its stderr's file.
+RUNS=0
+start() {
+    RUNS=$((RUNS + 1))
+    ERR=$WORK/player.$RUNS.err
+    "$PLAYER" "$@" >"$WORK/player.$RUNS.out" 2>"$ERR" &
+    PID=$!
+    STARTED+=("$PID")
+}
+# alive: the player has not ended (a child that ended but is not reaped yet counts as ended).
+alive() {
+    local stat
+    kill -0 "$PID" 2>/dev/null && read -r stat 2>/dev/null <"/proc/$PID/stat" && [[ $stat != *") Z "* ]]
+}
+# ended SECONDS: true when the player ends within SECONDS; STATUS is then its exit status,
+# else "running". (Not for $(...): only this shell can wait for its child.)
+ended() {
+    local deadline=$(($(date +%s%3N) + $1 * 1000))
+    STATUS=running
+    while alive; do
+        [ "$(date +%s%3N)" -ge "$deadline" ] && return 1
+        sleep 0.02
+    done
+    wait "$PID"
+    STATUS=$?
+}
+ends_with() { ended "$1"; [ "$STATUS" = "$2" ] || { log "status: $STATUS"; return 1; }; }  # SECONDS STATUS
+# stop: ends the player if it still runs (SIGTERM, then SIGKILL), so no case leaks into the next.
+stop() {
+    alive && kill -TERM "$PID" 2>/dev/null
+    ended 3 || kill -9 "$PID" 2>/dev/null
+    wait "$PID" 2>/dev/null
+    true
+}
+still_running() { sleep 0.5; alive; }
+
+# host X Y W H: a grey window of another program's (see x11_helper.c); HOST is its id and
+# HOST_PID the process that destroys it on SIGTERM.
+host() {
+    "$HELPER" host "$@" >"$WORK/host.id" &
+    HOST_PID=$!
+    STARTED+=("$HOST_PID")
+    wait_for 5 grep -q . "$WORK/host.id"
+    HOST=$(cat "$WORK/host.id")
+}
+end_host() { kill -TERM "$HOST_PID" 2>/dev/null; wait "$HOST_PID" 2>/dev/null; }
+
+# ---- Screenshots -----------------------------------------------------------------------------
+SHOT=$WORK/shot.png
+shoot() { import -window root "$SHOT" 2>/dev/null; }
+# box [CROP]: the bounding box of what is not black in SHOT (or in its CROP, WxH+X+Y, with
+# the box then relative to the crop), as WxH+X+Y.
+box() {
+    convert "$SHOT" ${1:+-crop "$1" +repage} -bordercolor black -border 1 -fuzz 12% -trim \
+        -format '%wx%h%O' info: 2>/dev/null | awk -F'[x+]' '{ printf "%dx%d+%d+%d", $1, $2, $3 - 1, $4 - 1 }'
+}
+# near_box A B: two boxes alike to a pixel (a half-pixel centring may round either way).
+near_box() {
+    local a b i d
+    IFS='x+' read -r -a a <<<"$1"
+    IFS='x+' read -r -a b <<<"$2"
+    [ ${#a[@]} = 4 ] && [ ${#b[@]} = 4 ] || return 1
+    for i in 0 1 2 3; do d=$((a[i] - b[i])); [ ${d#-} -le 1 ] || return 1; done
+}
+# shows_box SECONDS CROP EXPECTED: screenshots until the box in CROP is EXPECTED (to a pixel);
+# SEEN is the last box found.
+shows_box() {
+    wait_for "$1" box_is "$2" "$3" && return 0
+    log "frame box in $2: $SEEN, expected $3"
+    return 1
+}
+box_is() { shoot && SEEN=$(box "$1") && near_box "$SEEN" "$2"; }
+# moved BOX DX DY: the box moved by (DX, DY), from a crop's coordinates to the screen's.
+moved() {
+    local w h x y
+    IFS='x+' read -r w h x y <<<"$1"
+    echo "${w}x${h}+$((x + $2))+$((y + $3))"
+}
+# black_except RECT...: every pixel of SHOT outside these rectangles (WxH+X+Y) is black.
+black_except() {
+    local draws=() r w h x y
+    for r in "$@"; do
+        IFS='x+' read -r w h x y <<<"$r"
+        draws+=(-draw "rectangle $x,$y $((x + w - 1)),$((y + h - 1))")
+    done
+    local brightest
+    brightest=$(convert "$SHOT" -fill black "${draws[@]}" -colorspace Gray -format '%[fx:int(255*maxima)]' info:)
+    [ "$brightest" -le 16 ] || { log "brightest pixel outside $*: $brightest"; return 1; }
+}
+# has_white WxH+X+Y: some pixel in the region of SHOT is nearly white (the credit line's text).
+has_white() {
+    [ "$(convert "$SHOT" -crop "$1" +repage -colorspace Gray -format '%[fx:int(255*maxima)]' info:)" -ge 200 ]
+}
+# pixel X Y: SHOT's pixel as "R,G,B" (0..255).
+pixel() {
+    convert "$SHOT" -format "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+
+# On the 1024 x 768 screen a 200 x 300 frame kept at its size is centred at (412, 234), and
+# the credit line's box is 214 x 28 at 10 px from the bottom-right corner.
+CENTRED=200x300+412+234
+CREDIT=214x28+800+730
+
+# ---- The full-screen show in its own window --------------------------------------------------
+xdotool mousemove 300 300
+start --no-moving "$RGB"
+check "own window: the frame at its own size, centred ($CENTRED)" shows_box 10 1024x720+0+0 "$CENTRED"
+check "own window: black outside the frame and the credit line" black_except "$CENTRED" "$CREDIT"
+check "own window: the credit line's box has white text" has_white "$CREDIT"
+stop
+
+start --no-moving "$HIDDEN"
+check "--hide-credit: the frame is shown" shows_box 10 1024x720+0+0 "$CENTRED"
+check "--hide-credit: no white in the credit line's box" eval '! has_white "$CREDIT"'
+check "--hide-credit: black everywhere but the frame" black_except "$CENTRED"
+stop
+
+# What ends the show: each case starts a fresh show and waits until it has drawn.
+fresh_show() {
+    xdotool mousemove 300 300
+    start --no-moving "$HIDDEN"
+    shows_box 10 1024x768+0+0 "$CENTRED" >/dev/null || log "the show did not draw its frame"
+}
+fresh_show
+xdotool key space
+check "a key press ends the show with status 0" ends_with 5 0
+stop
+
+fresh_show
+xdotool mousedown 1
+check "a button held down does not end the show" still_running
+xdotool mouseup 1
+check "its release ends the show with status 0" ends_with 5 0
+stop
+
+fresh_show
+xdotool mousemove 303 300
+check "a first mouse move only sets the reference point" still_running
+xdotool mousemove 306 300
+check "a move of 3 px from it does not end the show" still_running
+xdotool mousemove 309 300
+check "6 px from it ends the show with status 0" ends_with 5 0
+stop
+
+# ---- Stretch, Moving, the order of the frames ------------------------------------------------
+start --no-moving --stretch "$HIDDEN"
+check "--stretch: the frame fills the height, proportions kept (512x768+256+0)" \
+    shows_box 10 1024x768+0+0 512x768+256+0
+stop
+
+start --moving --speed 150 "$HIDDEN"
+drawn() { shoot && SEEN=$(box) && [ "${SEEN%%+*}" = 200x300 ]; }
+wait_for 10 drawn
+first=$SEEN
+sleep 0.5
+shoot
+second=$(box)
+log "moving frame: $first, then $second"
+check "--moving: the frame is in another place half a second later" [ "${first#*+}" != "${second#*+}" ]
+check "--moving: only the frame is drawn, nothing left behind" \
+    [ "${first%%+*}" = 200x300 -a "${second%%+*}" = 200x300 ]
+stop
+
+# At --speed 10 a tick comes every 500 ms; the watcher reads the screen's centre every 20 ms
+# and writes a letter each time its colour changes, then the time from the first change to the
+# last. The frames are red, green, blue.
+sequence() {  # sequence COUNT OPTION: seen is the first COUNT frames' colours, then the time
+    start --no-moving --speed 10 "$2" "$HIDDEN"
+    seen=$("$HELPER" watch 512 384 15000 "$1")
+    stop
+}
+sequence 5 --reverse
+log "--reverse: ${seen}"
+check "--reverse plays the frames 1, 2, 3, 2, 1" [ "${seen%% *}" = RGBGR ]
+check "--speed 10: four ticks take about 2 s (1.5 to 3 s)" \
+    [ "${seen##* }" -ge 1500 -a "${seen##* }" -le 3000 ]
+sequence 4 --no-reverse
+log "--no-reverse: ${seen}"
+check "--no-reverse plays the frames 1, 2, 3, 1" [ "${seen%% *}" = RGBR ]
+
+# ---- Signals ---------------------------------------------------------------------------------
+# The time runs from the kill to the end seen (polled every 20 ms, so it reads a little long).
+for signal in TERM INT HUP; do
+    start --no-moving "$HIDDEN"
+    shows_box 10 1024x768+0+0 "$CENTRED" >/dev/null
+    t0=$(date +%s%N)
+    kill -"$signal" "$PID"
+    ended 5
+    ms=$((($(date +%s%N) - t0) / 1000000))
+    check "SIG$signal ends the show with status 0 (status $STATUS)" [ "$STATUS" = 0 ]
+    [ "$signal" = TERM ] && check "SIGTERM ends it within 100 ms ($ms ms)" [ "$ms" -le 100 ]
+    stop
+done
+
+# ---- A preview in a window it is given -------------------------------------------------------
+# Frames scaled by the window's share of the 1024 x 768 monitor: 400 / 1024 makes the frame
+# 78 x 117, centred in the 400 x 300 window at (161, 92); 800 / 1024 makes it 156 x 234 at
+# (322, 183) in 800 x 600.
+host 50 60 400 300
+start --no-moving -window-id "$HOST" "$RGB"
+check "-window-id: the frame scaled by 400/1024, centred (78x117+161+92)" \
+    shows_box 10 400x300+50+60 78x117+161+92
+check "-window-id: the rest of the window black (no credit line), nothing outside it" \
+    black_except "$(moved "$SEEN" 50 60)"
+xdotool windowsize "$HOST" 800 600
+check "-window-id: resized to 800 x 600, laid out again (156x234+322+183)" \
+    shows_box 10 800x600+50+60 156x234+322+183
+check "-window-id: after the resize, black around the frame" black_except "$(moved "$SEEN" 50 60)"
+end_host
+check "destroying the given window ends the player with status 0" ends_with 5 0
+stop
+
+start --no-moving -window-id 0x7ffffff "$RGB"
+check "-window-id of no window: status 1" ends_with 5 1
+check "-window-id of no window: says so on stderr" grep -q 'no window' "$ERR"
+stop
+
+# ---- -root: the daemon's window, else the root -----------------------------------------------
+# The daemon's window is the show's whole screen: the frame keeps its size, centred in
+# 640 x 480 at (220, 90), with the credit line in the window's own bottom-right corner.
+host 100 80 640 480
+XSCREENSAVER_WINDOW=$HOST start --no-moving -root "$RGB"
+check "-root with XSCREENSAVER_WINDOW: the frame in that window (200x300+220+90)" \
+    shows_box 10 640x440+100+80 200x300+220+90
+check "-root with XSCREENSAVER_WINDOW: the credit line in the window's corner" has_white 214x28+516+522
+check "-root with XSCREENSAVER_WINDOW: nothing drawn outside that window" black_except 640x480+100+80
+stop
+end_host
+
+start --no-moving -root "$RGB"
+check "-root without XSCREENSAVER_WINDOW: the frame centred on the root" \
+    shows_box 10 1024x720+0+0 "$CENTRED"
+check "-root without XSCREENSAVER_WINDOW: the credit line on the root" has_white "$CREDIT"
+stop
+xsetroot -solid black  # the root keeps what was drawn on it
+
+# ---- Broken savers ---------------------------------------------------------------------------
+# The hostile savers (scripts/make-hostile-savers.py), each played full-screen and still. A
+# saver that cannot be played must end within 5 s with status 1 and the corrupt-file line on
+# stderr; one that plays must show what KIND says (two red 187 x 199 frames sit at
+# (418, 284)-(604, 482)) with nothing on stderr, then end with status 0 on SIGTERM. Any
+# other end (a crash's status, a hang) fails.
+made=$WORK/made
+python3 "$ROOT/scripts/make-hostile-savers.py" --scrpack "$SCRPACK" --template "$TEMPLATE" \
+    "$made" >/dev/null || fail "the hostile savers are made"
+mkdir -p "$made/a-folder.scr"
+cp "$WORK/red.jpg" "$made/a-jpeg.scr"
+
+# shellcheck disable=SC2034  # r, g and b are read by the test
+rgb_is() {  # rgb_is X Y TEST: TEST is an arithmetic test over r, g and b
+    local r g b
+    IFS=, read -r r g b <<<"$(pixel "$1" "$2")"
+    (( $3 ))
+}
+red() { rgb_is "$1" "$2" 'r > 180 && g < 110 && b < 90'; }
+dark() { rgb_is "$1" "$2" 'r < 16 && g < 16 && b < 16'; }
+looks_right() {  # looks_right KIND: SHOT shows the show KIND names
+    case $1 in
+        red) red 418 284 && red 604 482 && red 511 383 && dark 417 383 && dark 605 383 ;;
+        grey) rgb_is 418 284 'r >= 100 && r <= 160 && r == g && g == b' &&
+              rgb_is 604 482 'r >= 100 && r <= 160 && r == g && g == b' && dark 417 383 && dark 605 383 ;;
+        top-red) red 418 284 && red 511 300 ;;  # a picture cut short keeps its top rows
+        dot) rgb_is 512 384 'r > 200 && g > 200 && b > 200' && dark 511 384 && dark 513 384 && dark 512 383 ;;
+        screen) red 0 0 && red 1023 767 && red 511 383 && red 1023 0 && red 0 767 ;;
+        black) dark 511 383 && dark 418 284 && dark 100 100 && has_white "$CREDIT" ;;
+        *) return 1 ;;
+    esac
+}
+# outcome KIND: waits up to 5 s for the player to end or the show to look like KIND; SEEN
+# says which.
+outcome() {
+    local deadline=$(($(date +%s%3N) + 5000))
+    SEEN="no end and no show like it in 5 s"
+    while [ "$(date +%s%3N)" -lt "$deadline" ]; do
+        alive || { ended 0; SEEN="status $STATUS"; return; }
+        shoot && [ -n "$1" ] && looks_right "$1" && alive && { SEEN=show; return; }
+        sleep 0.2
+    done
+}
+
+while read -r name expected; do
+    saver=$made/$name.scr
+    [ "$name" = missing ] && saver=$made/no-such-file.scr
+    start --no-moving "$saver"
+    kind=${expected##*show:}
+    [ "$kind" = error ] && kind=
+    outcome "$kind"
+    seen=$SEEN
+    if [ "$seen" = show ]; then
+        kill -TERM "$PID"
+        ended 2
+        seen="show ($kind), then SIGTERM: status $STATUS"
+        [ -s "$ERR" ] && seen+="; stderr: $(head -c 200 "$ERR")"
+    elif [ "${seen#status }" != "$seen" ]; then
+        grep -qxF "Error: $saver: This scr file is corrupt!" "$ERR" && seen+=", the corrupt-file line" ||
+            seen+="; stderr: $(head -c 200 "$ERR")"
+    fi
+    case $expected in
+        error) want="status 1, the corrupt-file line" ;;
+        show:*) want="show ($kind), then SIGTERM: status 0" ;;
+        "error|show:"*) [ "${seen#show}" != "$seen" ] && want="show ($kind), then SIGTERM: status 0" ||
+                            want="status 1, the corrupt-file line" ;;
+    esac
+    label=$(printf '%-25s %s' "$name:" "$seen")
+    [ "$seen" = "$want" ] || label+=" (expected: $want)"
+    check "$label" [ "$seen" = "$want" ]
+    stop
+done < <(grep -v "^#" "$ROOT/tests/hostile_savers.expected"
+         # and files that are no saver at all
+         printf '%s error\n' missing a-jpeg a-folder)
+
+tally
