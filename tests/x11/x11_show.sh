@@ -322,6 +322,18 @@ check "-root with XSCREENSAVER_WINDOW: nothing drawn outside that window" black_
 stop
 end_host
 
+# xsecurelock's module: the saver and the options from its environment, the window from the
+# locker; it finds the program on PATH, as an installed one is.
+host 100 80 640 480
+PATH="$(dirname "$PLAYER"):$PATH" XSCREENSAVER_WINDOW=$HOST LUMENWEAVE_SAVER=$RGB \
+    LUMENWEAVE_OPTIONS=--no-moving PLAYER=$ROOT/platform/x11/saver_lumenweave start
+check "xsecurelock's module: the frame in the locker's window (200x300+220+90)" \
+    shows_box 10 640x440+100+80 200x300+220+90
+kill -TERM "$PID"
+check "xsecurelock's module: SIGTERM ends it with status 0" ends_with 2 0
+stop
+end_host
+
 start --no-moving -root "$RGB"
 check "-root without XSCREENSAVER_WINDOW: the frame centred on the root" \
     shows_box 10 1024x720+0+0 "$CENTRED"
