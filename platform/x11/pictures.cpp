@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/x11/pixel_buffer.h"
 #include "platform/x11/x11_host.h"
 
 namespace platform {
 
 struct Picture {
     int width = 0, height = 0;
-    std::unique_ptr<std::uint32_t[]> pixels;  // until the picture is in the server
+    x11::PixelBuffer pixels;  // until the picture is in the server
     Pixmap pixmap = 0;
     int pixmapW = 0, pixmapH = 0;
 };
@@ -49,8 +50,7 @@ Picture* Decode(tjhandle decoder, const std::uint8_t* data, std::size_t size) {
         tjDecompressHeader3(decoder, data, static_cast<unsigned long>(size), &width, &height,
                             &subsampling, &colourspace) != 0)
         return nullptr;
-    std::unique_ptr<std::uint32_t[]> pixels(new (std::nothrow)
-                                                std::uint32_t[std::size_t(width) * height]);
+    platform::x11::PixelBuffer pixels(width, height);
     if (!pixels) return nullptr;
     const int result = tjDecompress2(decoder, data, static_cast<unsigned long>(size),
                                      reinterpret_cast<unsigned char*>(pixels.get()), width,
@@ -83,21 +83,21 @@ Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
     if (width <= 0 || height <= 0) return 0;
     if (picture->pixmap && picture->pixmapW == width && picture->pixmapH == height)
         return picture->pixmap;
-    std::unique_ptr<std::uint32_t[]> source = std::move(picture->pixels);
+    platform::x11::PixelBuffer source = std::move(picture->pixels);
     int sourceW = picture->width, sourceH = picture->height;
     if (!source && picture->pixmap) {
         // Drawn before at another size: its pixels are read back from the server.
         sourceW = picture->pixmapW;
         sourceH = picture->pixmapH;
-        source.reset(new (std::nothrow) std::uint32_t[std::size_t(sourceW) * sourceH]);
+        source = platform::x11::PixelBuffer(sourceW, sourceH);
         if (!source || !platform::x11::ReadPixmap(picture->pixmap, sourceW, sourceH, source.get()))
             return 0;
     }
     if (!source) return 0;
-    std::unique_ptr<std::uint32_t[]> scaled;
+    platform::x11::PixelBuffer scaled;
     const std::uint32_t* upload = source.get();
     if (width != sourceW || height != sourceH) {
-        scaled.reset(new (std::nothrow) std::uint32_t[std::size_t(width) * height]);
+        scaled = platform::x11::PixelBuffer(width, height);
         if (!scaled) {
             picture->pixels = std::move(source);
             return 0;
