@@ -65,25 +65,28 @@ int BitsPerPixelOfDepth(::Display* display, int depth) {
     return bits;
 }
 
-bool ProbeSharedMemory(::Display* display) {
+// Pictures go to the server through one segment of shared memory, in strips of rows: it is
+// made once, so its pages are in place, and a picture never needs a second copy of itself.
+constexpr std::size_t kStagingBytes = 4u << 20;
+
+bool AttachStaging(::Display* display) {
     if (!XShmQueryExtension(display)) return false;
-    // A client on another machine is refused only when it attaches: try once.
-    XShmSegmentInfo info{};
-    info.shmid = shmget(IPC_PRIVATE, 4096, IPC_CREAT | 0600);
+    XShmSegmentInfo& info = Host.staging;
+    info.shmid = shmget(IPC_PRIVATE, kStagingBytes, IPC_CREAT | 0600);
     if (info.shmid < 0) return false;
     info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
+    // Marked for removal now: it goes when this process and the server have both let go.
     shmctl(info.shmid, IPC_RMID, nullptr);
     if (info.shmaddr == reinterpret_cast<char*>(-1)) return false;
+    // A client on another machine is refused only when it attaches: the trap tells.
     TrappedError = 0;
     XErrorHandler previous = XSetErrorHandler(TrapErrors);
     const bool attached = XShmAttach(display, &info);
     XSync(display, False);
     XSetErrorHandler(previous);
-    const bool usable = attached && TrappedError == 0;
-    if (usable) XShmDetach(display, &info);
-    XSync(display, False);
+    if (attached && TrappedError == 0) return true;
     shmdt(info.shmaddr);
-    return usable;
+    return false;
 }
 
 Window GivenWindow(const CommandOptions& options, ::Display* display) {
@@ -137,7 +140,7 @@ bool Connect(const CommandOptions& options) {
         std::fprintf(stderr, "the window's visual is not a 24- or 32-bit true-colour one\n");
         return false;
     }
-    Host.shm = std::getenv("LUMENWEAVE_NO_SHM") == nullptr && ProbeSharedMemory(Host.display);
+    Host.shm = std::getenv("LUMENWEAVE_NO_SHM") == nullptr && AttachStaging(Host.display);
     Host.deleteWindow = XInternAtom(Host.display, "WM_DELETE_WINDOW", False);
     Host.font = XLoadQueryFont(Host.display, "-*-helvetica-medium-r-normal--12-*-*-*-*-*-iso8859-1");
     if (!Host.font) Host.font = XLoadQueryFont(Host.display, "fixed");
@@ -146,41 +149,27 @@ bool Connect(const CommandOptions& options) {
 
 Pixmap UploadPixels(const std::uint32_t* pixels, int width, int height) {
     ::Display* d = Host.display;
-    const Window window = Host.window.window;
-    const Pixmap pixmap = XCreatePixmap(d, window, width, height, Host.layout.depth);
-    auto* data = const_cast<char*>(reinterpret_cast<const char*>(pixels));
-    if (Host.shm) {
-        XShmSegmentInfo info{};
-        const std::size_t bytes = std::size_t(width) * height * 4;
-        info.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
-        if (info.shmid >= 0) {
-            info.shmaddr = static_cast<char*>(shmat(info.shmid, nullptr, 0));
-            shmctl(info.shmid, IPC_RMID, nullptr);
-            if (info.shmaddr != reinterpret_cast<char*>(-1)) {
-                XImage* image = XShmCreateImage(d, Host.layout.visual, Host.layout.depth, ZPixmap,
-                                                info.shmaddr, &info, width, height);
-                if (image && XShmAttach(d, &info)) {
-                    std::memcpy(info.shmaddr, data, bytes);
-                    XShmPutImage(d, pixmap, Host.window.gc, image, 0, 0, 0, 0, width, height,
-                                 False);
-                    // The server reads the segment while it runs the request: wait for it.
-                    XSync(d, False);
-                    XShmDetach(d, &info);
-                    image->data = nullptr;
-                    XDestroyImage(image);
-                    shmdt(info.shmaddr);
-                    return pixmap;
-                }
-                if (image) {
-                    image->data = nullptr;
-                    XDestroyImage(image);
-                }
-                shmdt(info.shmaddr);
-            }
+    const Pixmap pixmap = XCreatePixmap(d, Host.window.window, width, height, Host.layout.depth);
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    if (Host.shm && rowBytes <= kStagingBytes) {
+        const int rowsPerStrip = static_cast<int>(kStagingBytes / rowBytes);
+        for (int top = 0; top < height; top += rowsPerStrip) {
+            const int rows = height - top < rowsPerStrip ? height - top : rowsPerStrip;
+            std::memcpy(Host.staging.shmaddr, pixels + std::size_t(top) * width, rowBytes * rows);
+            XImage* strip = XShmCreateImage(d, Host.layout.visual, Host.layout.depth, ZPixmap,
+                                            Host.staging.shmaddr, &Host.staging, width, rows);
+            if (!strip) break;
+            XShmPutImage(d, pixmap, Host.window.gc, strip, 0, 0, 0, top, width, rows, False);
+            // The server reads the segment while it runs the request: the next strip waits.
+            XSync(d, False);
+            strip->data = nullptr;
+            XDestroyImage(strip);
         }
+        return pixmap;
     }
+    auto* data = const_cast<char*>(reinterpret_cast<const char*>(pixels));
     XImage* image = XCreateImage(d, Host.layout.visual, Host.layout.depth, ZPixmap, 0, data, width,
-                                 height, 32, width * 4);
+                                 height, 32, static_cast<int>(rowBytes));
     if (image) {
         XPutImage(d, pixmap, Host.window.gc, image, 0, 0, 0, 0, width, height);
         image->data = nullptr;

@@ -3,6 +3,7 @@
 // drawn (the layout draws every frame at one size), and its pixels then leave this process:
 // each tick is a copy between pixmaps in the server. Sizes in HIMETRIC are those of a
 // picture of that many pixels at 96 dots per inch.
+#include <malloc.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -195,6 +196,9 @@ bool FinishDecodes(DecodeQueue* queue) {
     for (std::thread& worker : queue->workers) worker.join();
     const bool decoded = !queue->failed && !x11::StopRequested;
     delete queue;
+    // The frames' compressed bytes were freed on the workers' threads, whose arenas keep the
+    // memory for themselves: it goes back to the system now, once per load.
+    malloc_trim(0);
     return decoded;
 }
 

@@ -47,7 +47,8 @@ struct X11Host {
     int screen = 0;
     CommandOptions options;
     PixelLayout layout;
-    bool shm = false;   // MIT-SHM usable: the server shares memory with this client
+    bool shm = false;  // MIT-SHM usable: the server shares memory with this client
+    XShmSegmentInfo staging{};  // the segment pictures go to the server through
     XFontStruct* font = nullptr;
     Atom deleteWindow = 0;
     DrawingWindow window;
