@@ -1,11 +1,15 @@
 /* Time from starting a command to its first frame on the X screen.
  *
- *   first_frame_poll X Y W H TIMEOUT_MS COMMAND [ARGS...]
+ *   first_frame_poll X Y W H TIMEOUT_MS [COMMAND [ARGS...]]
  *
  * Starts COMMAND, then every 10 ms reads the rectangle W x H at X, Y of the root window of
  * $DISPLAY; once at least half of its pixels are not black, prints "first_frame_ms N" (from
  * just before the command started), ends the command and exits 0. Exits 1 on timeout.
- * Built and run by bench/load_frames.sh, on the machine itself (needs libX11). */
+ * Without COMMAND it only waits for the rectangle to light, timed from its own start, and
+ * leaves whatever lit it running (bench/x11_player.sh starts the player itself to read its
+ * memory once the show is on screen).
+ * Built and run by bench/load_frames.sh and bench/x11_player.sh, on the machine itself
+ * (needs libX11). */
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
@@ -34,8 +38,8 @@ static int MostlyLit(Display* display, int x, int y, int w, int h) {
 }
 
 int main(int argc, char** argv) {
-    if (argc < 7) {
-        fprintf(stderr, "usage: %s X Y W H TIMEOUT_MS COMMAND [ARGS...]\n", argv[0]);
+    if (argc < 6) {
+        fprintf(stderr, "usage: %s X Y W H TIMEOUT_MS [COMMAND [ARGS...]]\n", argv[0]);
         return 2;
     }
     int x = atoi(argv[1]), y = atoi(argv[2]), w = atoi(argv[3]), h = atoi(argv[4]);
@@ -45,13 +49,14 @@ int main(int argc, char** argv) {
         fprintf(stderr, "%s: no X display\n", argv[0]);
         return 2;
     }
-    if (MostlyLit(display, x, y, w, h)) {
+    const int command = argc > 6;
+    if (command && MostlyLit(display, x, y, w, h)) {
         fprintf(stderr, "%s: the screen is lit before the command starts\n", argv[0]);
         return 2;
     }
     double start = NowMs();
-    pid_t child = fork();
-    if (child == 0) {
+    pid_t child = command ? fork() : 0;
+    if (command && child == 0) {
         execvp(argv[6], argv + 6);
         _exit(127);
     }
@@ -64,8 +69,10 @@ int main(int argc, char** argv) {
         }
         usleep(10000);
     }
-    kill(child, SIGTERM);
-    waitpid(child, NULL, 0);
+    if (command) {
+        kill(child, SIGTERM);
+        waitpid(child, NULL, 0);
+    }
     XCloseDisplay(display);
     return found ? 0 : 1;
 }

@@ -67,7 +67,7 @@ int BitsPerPixelOfDepth(::Display* display, int depth) {
 
 // Pictures go to the server through one segment of shared memory, in strips of rows: it is
 // made once, so its pages are in place, and a picture never needs a second copy of itself.
-constexpr std::size_t kStagingBytes = 4u << 20;
+constexpr std::size_t kStagingBytes = 1u << 20;
 
 bool AttachStaging(::Display* display) {
     if (!XShmQueryExtension(display)) return false;
