@@ -4,11 +4,11 @@
 #include <emscripten.h>
 
 #include "common/credit_line.h"
+#include "common/screen_units.h"
 #include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/wasm/canvas_imports.h"
 #include "platform/wasm/page_host.h"
-#include "platform/wasm/screen_metrics.h"
 
 namespace {
 

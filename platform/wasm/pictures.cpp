@@ -4,9 +4,9 @@
 // pixels at the back end's 96 dots per inch.
 #include <limits>
 
+#include "common/screen_units.h"
 #include "platform/platform.h"
 #include "platform/wasm/canvas_imports.h"
-#include "platform/wasm/screen_metrics.h"
 #include "platform/wasm/wasm_backend.h"
 
 namespace platform {
@@ -18,15 +18,6 @@ struct Picture {
 };
 
 }  // namespace platform
-
-namespace {
-
-std::int32_t PixelsToHimetric(int pixels) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(pixels) * 2540 + kDotsPerInch / 2) /
-                                     kDotsPerInch);
-}
-
-}  // namespace
 
 namespace platform {
 
@@ -84,9 +75,7 @@ std::int32_t PictureHeightHimetric(const Picture* picture) {
     return picture ? PixelsToHimetric(picture->height) : 0;
 }
 
-float HimetricToPixelsX(std::int32_t himetric) {
-    return static_cast<float>(himetric) * kDotsPerInch / 2540.0f;
-}
+float HimetricToPixelsX(std::int32_t himetric) { return HimetricToPixels(himetric); }
 
 float HimetricToPixelsY(std::int32_t himetric) { return HimetricToPixelsX(himetric); }
 

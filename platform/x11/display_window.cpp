@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "common/credit_line.h"
+#include "common/screen_units.h"
 #include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_host.h"
@@ -17,9 +18,6 @@ namespace {
 
 using platform::x11::Host;
 using platform::x11::Target;
-
-// One inch is 1440 twips; the back end's screen has 96 dots per inch.
-constexpr float kTwipsPerPixel = 15;
 
 // The primary monitor, where a full-screen show goes and what a preview is measured against;
 // the whole screen where the server does not tell monitors apart.

@@ -12,9 +12,6 @@
 
 namespace platform::x11 {
 
-void WindowResized(int width, int height);
-void WindowExposed();
-
 namespace {
 
 using Clock = std::chrono::steady_clock;

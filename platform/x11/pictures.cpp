@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "common/screen_units.h"
 #include "platform/platform.h"
 #include "platform/x11/pixel_buffer.h"
 #include "platform/x11/x11_host.h"
@@ -36,13 +37,6 @@ namespace {
 
 using platform::Picture;
 using platform::x11::Host;
-
-constexpr int kDotsPerInch = 96;
-
-std::int32_t PixelsToHimetric(int pixels) {
-    return static_cast<std::int32_t>((static_cast<std::int64_t>(pixels) * 2540 + kDotsPerInch / 2) /
-                                     kDotsPerInch);
-}
 
 // One decoder per thread: a TurboJPEG handle is not shared.
 Picture* Decode(tjhandle decoder, const std::uint8_t* data, std::size_t size) {
@@ -216,9 +210,7 @@ std::int32_t PictureHeightHimetric(const Picture* picture) {
     return picture ? PixelsToHimetric(picture->height) : 0;
 }
 
-float HimetricToPixelsX(std::int32_t himetric) {
-    return static_cast<float>(himetric) * kDotsPerInch / 2540.0f;
-}
+float HimetricToPixelsX(std::int32_t himetric) { return HimetricToPixels(himetric); }
 
 float HimetricToPixelsY(std::int32_t himetric) { return HimetricToPixelsX(himetric); }
 

@@ -66,6 +66,9 @@ extern volatile std::sig_atomic_t StopRequested;
 bool Connect(const CommandOptions& options);
 // Runs the show's window until it unloads, a signal stops it or its window goes.
 void RunEventLoop();
+// What the loop hands to the display window: its new size, and a part of it shown again.
+void WindowResized(int width, int height);
+void WindowExposed();
 // Uploads pixels to a pixmap of the drawing window's depth.
 Pixmap UploadPixels(const std::uint32_t* pixels, int width, int height);
 // Reads a pixmap's pixels back (to scale a picture drawn at a second size).

@@ -37,8 +37,8 @@ import sys
 out, product, values = sys.argv[1], sys.argv[2], sys.argv[3:]
 def wide_hex(text, code):
     return f"hex({code}):" + ",".join(f"{b:02x}" for b in text.encode("utf-16-le"))
-def reg_data(spec):
-    kind, _, rest = spec.partition(":")
+def reg_data(stored):
+    kind, _, rest = stored.partition(":")
     if kind == "sz":
         return '"' + rest.replace("\\", "\\\\").replace('"', '\\"') + '"'
     if kind == "multi":
@@ -48,11 +48,11 @@ def reg_data(spec):
     if kind == "mb":
         text, fill = rest.rsplit(":", 1)
         return '"' + text.ljust(255) + fill * ((1 << 20) - 255) + '"'
-    return spec  # as a .reg file writes it
+    return stored  # as a .reg file writes it
 # The product's key is deleted first: no value of an earlier plant stays.
 lines = ["Windows Registry Editor Version 5.00", "", f"[-HKEY_CURRENT_USER\\Software\\{product}]", "",
          f"[HKEY_CURRENT_USER\\Software\\{product}\\Options]"]
-lines += [f'"{name}"={reg_data(spec)}' for name, spec in zip(("Moving", "Stretch", "Reverse", "Speed"), values)]
+lines += [f'"{name}"={reg_data(stored)}' for name, stored in zip(("Moving", "Stretch", "Reverse", "Speed"), values)]
 with open(out, "w", encoding="utf-16") as f:
     f.write("\r\n".join(lines) + "\r\n")
 PY

@@ -18,8 +18,8 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
 WORK=$(mktemp -d /tmp/lumenweave-x11.XXXXXX)
 unset XSCREENSAVER_WINDOW  # set only where a case gives it
-source "$HERE/../tally.sh"
-X_PID=
+X11_WORK=$WORK
+source "$HERE/common.sh"
 STARTED=()  # every player and host window process this suite started, to end at exit
 
 cleanup() {
@@ -28,7 +28,7 @@ cleanup() {
     for pid in "${STARTED[@]}"; do
         [ "$(ps -o ppid= -p "$pid" 2>/dev/null | tr -d ' ')" = $$ ] && kill -9 "$pid" 2>/dev/null
     done
-    [ -n "$X_PID" ] && kill "$X_PID" 2>/dev/null
+    x11_stop_server
     wait 2>/dev/null
     rm -rf "$WORK"
 }
@@ -53,30 +53,14 @@ check "an unknown option exits with status 2" [ $? = 2 ]
 check "an unknown option is named on stderr" grep -q 'unknown option --bogus' "$WORK/bogus.err"
 
 # ---- The display -----------------------------------------------------------------------------
-# The first display number from 60 whose lock the server takes as its own. Only the socket in
-# this machine's /tmp is offered (the abstract namespace is shared with other chroots), and
 # -noreset keeps the server as it is when the last client leaves between cases.
-for number in $(seq 60 299); do
-    [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-    Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -nolisten local -noreset >/dev/null 2>&1 &
-    X_PID=$!
-    for _ in $(seq 100); do
-        [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")" = "$X_PID" ] &&
-            xdpyinfo -display ":$number" >/dev/null 2>&1 && break 2
-        kill -0 "$X_PID" 2>/dev/null || break  # another server took the number first
-        sleep 0.1
-    done
-    kill "$X_PID" 2>/dev/null
-    X_PID=
-done
-[ -n "$X_PID" ] || { fail "an Xvfb display starts"; echo "$PASSED passed, $FAILED failed"; exit 1; }
-export DISPLAY=:$number
+x11_start_server -noreset || { fail "an Xvfb display starts"; tally; exit 1; }
 xsetroot -solid black
 log "display $DISPLAY"
 
 HELPER=$WORK/x11_helper
 cc -O2 -o "$HELPER" "$HERE/x11_helper.c" -lX11 ||
-    { fail "the test helper builds"; echo "$PASSED passed, $FAILED failed"; exit 1; }
+    { fail "the test helper builds"; tally; exit 1; }
 
 # ---- Savers: three flat frames of 200 x 300, red, green, blue --------------------------------
 for colour in red lime blue; do
