@@ -21,6 +21,7 @@ struct DisplayGeometry {
     std::int16_t StepY = 0;
     std::int16_t Direction = 0;
     std::int16_t HoldCount = 0;
+    std::int32_t ShownTicks = 0;  // ticks the current frame has had of its duration
 };
 
 struct DisplayState {

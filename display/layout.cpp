@@ -1,6 +1,6 @@
 // The layout: the display window's Resize handler. Reloads the frames, sizes every frame
 // from frame 1, picks the start position and the step per tick, places the credit line,
-// hides the cursor and starts the timer.
+// hides the cursor, starts the timer and draws the first frame.
 #include "display/display_state.h"
 #include "platform/events.h"
 #include "payload/load_frames.h"
@@ -33,6 +33,7 @@ void frmDisplay_Resize() {
     // The error exit has already unloaded the window: nothing is left to lay out.
     if (!LoadFrames(frmDisplay.Table)) return;
     g.CurrentFrame = 1;
+    g.ShownTicks = 0;
     const float clientW = platform::DisplayClientWidth();
     const float clientH = platform::DisplayClientHeight();
     (void)RoundToInt32(clientW, g.ClientW);
@@ -92,6 +93,9 @@ void frmDisplay_Resize() {
         SetCursorVisible(false);
     }
     platform::SetTimerEnabled(true);
+    // The first frame shows at once, not one interval later (five seconds at Speed 1); the
+    // ticks that follow keep their pace.
+    tmrDisplay_Timer();
 }
 
 ShowPlacement frmDisplay_Placement() {

@@ -1,6 +1,6 @@
 // The animation: the tick of tmrDisplay. Draws the current frame (moving and bouncing it,
-// or in place), then chooses the frame for the next tick, with the rests on the first and
-// the last frame.
+// or in place), then chooses the frame for the next tick, after each frame's duration and
+// the rests on the first and the last frame.
 #include "display/display_state.h"
 #include "platform/events.h"
 #include "platform/platform.h"
@@ -86,6 +86,14 @@ void tmrDisplay_Timer() {
         DrawMoving(g, picture);
     else if (picture)
         platform::PaintPictureOnWindow(picture, g.PosX, g.PosY, g.FrameW, g.FrameH);
+
+    // A frame stays for its duration; the rest below comes after it, and a rest under way
+    // (HoldCount above 0) has had the duration already.
+    if (const std::int32_t duration = table.TicksAt(g.CurrentFrame);
+        duration > 1 && g.HoldCount == 0) {
+        if (++g.ShownTicks < duration) return;
+        g.ShownTicks = 0;
+    }
 
     // The first and the last frame rest for HoldTicks extra ticks. At 32767 the count
     // cannot grow, and the rest then lasts as long as HoldTicks allows.

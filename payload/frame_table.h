@@ -14,6 +14,14 @@ struct FrameTable {
     std::int32_t FrameCount = 0;  // the header value as read, also outside 1..1024
     std::int32_t HoldTicks = 0;
     std::int16_t HideCredit = 0;
+    // Ticks[1..FrameCount]: how many ticks each frame stays on screen; 0 reads as 1, as for a
+    // saver without durations.
+    std::uint16_t Ticks[kMaxFrames + 1] = {};
+
+    std::int32_t TicksAt(std::int32_t index) const {
+        if (index < 1 || index > kMaxFrames || Ticks[index] == 0) return 1;
+        return Ticks[index];
+    }
 
     // The picture at a 1-based index, or null when there is none.
     platform::Picture* At(std::int32_t index) const {

@@ -35,11 +35,12 @@ constexpr std::uint64_t kMemoryMargin = 64ull << 20;
 // Hands records 1..FrameCount to the decode queue in order. Each record is checked against
 // the bytes the file holds before anything is allocated for it, and each frame's pixels, as
 // its header declares them, against the memory the process has left before it is queued.
+// `position` ends where the last record ends.
 bool QueueRecords(platform::File* file, std::uint64_t length, FrameTable& table,
-                  platform::DecodeQueue* queue) {
+                  platform::DecodeQueue* queue, std::uint64_t& position) {
     const std::uint64_t memory = platform::MemoryLeftForPictures();
     std::uint64_t room = memory > kMemoryMargin ? memory - kMemoryMargin : 0;
-    std::uint64_t position = payload::kTemplateSize + payload::kHeaderSize;
+    position = payload::kTemplateSize + payload::kHeaderSize;
     for (std::int32_t i = 1; i <= table.FrameCount; ++i) {
         std::uint8_t field[payload::kFrameSizeFieldSize];
         if (!platform::ReadFileAt(file, position, field, sizeof field)) return false;
@@ -61,10 +62,25 @@ bool QueueRecords(platform::File* file, std::uint64_t length, FrameTable& table,
 
 // Whatever ends the reading, the queue is finished before the load returns, so nothing
 // decodes on after it; frames decoded before a failure stay until the unload releases them.
+// The durations after the last record, when they are there and whole; anything else leaves
+// every frame at one tick and is no reason to stop the show.
+void ReadDurations(platform::File* file, std::uint64_t position, std::uint64_t length,
+                   FrameTable& table) {
+    std::uint8_t record[payload::kMaxDurationsRecordSize];
+    std::uint64_t size = payload::DurationsRecordSize(table.FrameCount);
+    if (length - position < size) size = length - position;
+    if (size == 0 || !platform::ReadFileAt(file, position, record, static_cast<std::size_t>(size)))
+        return;
+    (void)payload::ReadDurations(record, static_cast<std::size_t>(size), table.FrameCount,
+                                 table.Ticks + 1);
+}
+
 bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) {
     platform::DecodeQueue* queue = platform::BeginDecodes(table.FrameCount);
     if (!queue) return false;
-    const bool queued = QueueRecords(file, length, table, queue);
+    std::uint64_t end = 0;
+    const bool queued = QueueRecords(file, length, table, queue, end);
+    if (queued) ReadDurations(file, end, length, table);
     const bool decoded = platform::FinishDecodes(queue);
     return queued && decoded;
 }
@@ -78,6 +94,7 @@ bool ReadPayload(platform::File* file, FrameTable& table) {
     table.FrameCount = header.FrameCount;
     table.HoldTicks = header.HoldTicks;
     table.HideCredit = header.HideCredit;
+    for (auto& ticks : table.Ticks) ticks = 0;
     if (!payload::FrameCountAccepted(table.FrameCount)) return true;
     table.ReleaseAll();
     return LoadRecords(file, length, table);

@@ -1,6 +1,7 @@
 // The frame payload appended to the player: a 10-byte header, then FrameCount records of a
-// 32-bit FrameSize followed by that many bytes of JPEG data. All integers little-endian.
-// Pure arithmetic over bytes, shared by the player's loader and by the packer.
+// 32-bit FrameSize followed by that many bytes of JPEG data, then, optionally, the frame
+// durations record. All integers little-endian. Pure arithmetic over bytes, shared by the
+// player's loader and by the packer.
 #pragma once
 
 #include <cstddef>
@@ -42,5 +43,50 @@ enum class RecordFault : std::uint8_t {
 };
 RecordFault CheckFrameSize(std::int32_t frameSize, std::uint64_t dataOffset,
                            std::uint64_t fileLength);
+
+// The frame durations record, after the last frame record: how many ticks each frame stays on
+// screen. A player that does not know it never reads past the last frame, so a saver with
+// durations plays everywhere.
+//   offset 0   4 bytes   signature "LWFD"
+//   offset 4   16 bits   version, 1
+//   offset 6   32 bits   count, equal to FrameCount
+//   offset 10  16 bits   ticks of frame 1, then of frame 2, ... of frame count (each 1..32767)
+//   then       32 bits   CRC-32 (as zlib computes it) of every byte before it in the record
+// Anything that does not match exactly leaves every frame at one tick.
+inline constexpr std::uint8_t kDurationsSignature[4] = {'L', 'W', 'F', 'D'};
+inline constexpr std::uint16_t kDurationsVersion = 1;
+inline constexpr std::size_t kDurationsHeadSize = 10;
+inline constexpr std::size_t kDurationsChecksumSize = 4;
+// The longest a frame stays, in ticks: the display window counts them in 16 bits, as it counts
+// a rest. That is 36 minutes at the default speed and 45 hours at Speed 1.
+inline constexpr std::int32_t kMaxFrameTicks = INT16_MAX;
+inline constexpr std::size_t kMaxDurationsRecordSize =
+    kDurationsHeadSize + 2 * kMaxFrameCount + kDurationsChecksumSize;
+
+inline std::size_t DurationsRecordSize(std::int32_t frameCount) {
+    return kDurationsHeadSize + 2 * static_cast<std::size_t>(frameCount) + kDurationsChecksumSize;
+}
+
+enum class DurationsFault : std::uint8_t {
+    None,
+    Absent,         // nothing follows the last frame record
+    NotARecord,     // the bytes there do not begin with the signature
+    OtherVersion,   // a version this player does not read
+    CountMismatch,  // its count is not FrameCount
+    CutShort,       // the file ends inside it
+    Checksum,       // its bytes are damaged
+    TicksOutOfRange,  // a duration of 0 or past kMaxFrameTicks
+};
+
+// Reads the record from `bytes`, the `size` bytes that follow the last frame record (or as
+// many of them as the record needs). On None, ticks[0..frameCount-1] hold the durations;
+// otherwise ticks is left as it was.
+DurationsFault ReadDurations(const std::uint8_t* bytes, std::size_t size, std::int32_t frameCount,
+                             std::uint16_t* ticks);
+// Writes the record for `frameCount` durations into `out`, DurationsRecordSize(frameCount)
+// bytes.
+void WriteDurations(const std::uint16_t* ticks, std::int32_t frameCount, std::uint8_t* out);
+
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size);
 
 }  // namespace payload

@@ -48,8 +48,13 @@ TEST(DisplayLayout, SizesFrameOneAndCentresIt) {
         EXPECT_EQ(g.PosY, c.wantY) << c.name;
         EXPECT_EQ(g.PrevX, c.wantX) << c.name;
         EXPECT_EQ(g.PrevY, c.wantY) << c.name;
-        EXPECT_EQ(g.CurrentFrame, 1) << c.name;
         EXPECT_TRUE(fake.window.timerEnabled) << c.name;
+        // Frame 1 is on screen at once, where the layout put it; the next tick shows frame 2.
+        ASSERT_EQ(fake.window.paints.size(), 1u) << c.name;
+        EXPECT_EQ(fake.window.paints[0].serial, 1) << c.name;
+        EXPECT_EQ(fake.window.paints[0].x, c.wantX) << c.name;
+        EXPECT_EQ(fake.window.paints[0].width, c.wantW) << c.name;
+        EXPECT_EQ(g.CurrentFrame, 2) << c.name;
     }
 }
 
@@ -69,10 +74,12 @@ TEST(DisplayLayout, MovingStartsAtTwoRandomDraws) {
         InstallFrames(1, c.frameW, 199);
         frmDisplay_Resize();
         EXPECT_EQ(fake.window.nextRandom, 2u);
-        EXPECT_EQ(frmDisplay.Geometry.PosX, c.wantX) << c.frameW << " " << c.r1;
-        EXPECT_EQ(frmDisplay.Geometry.PosY, c.wantY) << c.frameW << " " << c.r2;
-        EXPECT_EQ(frmDisplay.Geometry.PrevX, c.wantX);
-        EXPECT_EQ(frmDisplay.Geometry.PrevY, c.wantY);
+        // The layout's own first tick drew the frame there and moved it on.
+        EXPECT_EQ(frmDisplay.Geometry.PrevX, c.wantX) << c.frameW << " " << c.r1;
+        EXPECT_EQ(frmDisplay.Geometry.PrevY, c.wantY) << c.frameW << " " << c.r2;
+        ASSERT_EQ(fake.window.copies.size(), 1u);
+        EXPECT_EQ(fake.window.copies[0].x, c.wantX - 1);
+        EXPECT_EQ(fake.window.copies[0].y, c.wantY - 1);
     }
 }
 
@@ -168,12 +175,12 @@ TEST(DisplayLayout, NoFrameOneLeavesTheWindowBlack) {
     }
 }
 
-TEST(DisplayLayout, ResizeRestartsTheShowButKeepsTheSequenceDirection) {
+TEST(DisplayLayout, ResizeRestartsTheShowAtFrameOne) {
     OpenWindow(RunModeValue::Saver, SaverSettings{-1, 0, -1, 75});
     fake.window.randoms = {0.5f, 0.5f, 0.25f, 0.75f};
     InstallFrames(4, 187, 199);
     frmDisplay_Resize();
-    for (int tick = 0; tick < 5; ++tick) tmrDisplay_Timer();  // 1 2 3 4 3, now going down
+    for (int tick = 0; tick < 4; ++tick) tmrDisplay_Timer();  // 1 2 3 4 3, now going down
     DisplayGeometry& g = frmDisplay.Geometry;
     ASSERT_EQ(g.Direction, -1);
     g.StepX = g.StepY = -2;  // as after a bounce
@@ -183,14 +190,15 @@ TEST(DisplayLayout, ResizeRestartsTheShowButKeepsTheSequenceDirection) {
     frmDisplay_Resize();
     EXPECT_EQ(fake.pictures.decodeCalls, 8);  // every frame decoded again
     EXPECT_EQ(fake.pictures.live, 4);         // and the first load's pictures released
-    EXPECT_EQ(g.CurrentFrame, 1);
-    EXPECT_EQ(g.Direction, -1);
+    // Frame 1 drawn at once at the new start, and the sequence turned there as at any frame 1.
+    EXPECT_EQ(fake.window.paints.back().serial, 5);
+    EXPECT_EQ(g.CurrentFrame, 2);
+    EXPECT_EQ(g.Direction, 1);
     EXPECT_EQ(g.StepX, 2);
     EXPECT_EQ(g.StepY, 2);
-    EXPECT_EQ(g.PosX, 153);  // (800 - 187) x 0.25 = 153.25
-    EXPECT_EQ(g.PosY, 301);  // (600 - 199) x 0.75 = 300.75
-    EXPECT_EQ(g.PrevX, 153);
-    EXPECT_EQ(g.PrevY, 301);
+    EXPECT_EQ(g.PrevX, 153);  // (800 - 187) x 0.25 = 153.25
+    EXPECT_EQ(g.PrevY, 301);  // (600 - 199) x 0.75 = 300.75
+    EXPECT_EQ(g.PosX, 155);
     EXPECT_FLOAT_EQ(fake.window.labelLeft, 576);
 }
 
@@ -198,23 +206,21 @@ TEST(DisplayLayout, ResizeDuringARestContinuesTheRestAtFrameOne) {
     OpenWindow(RunModeValue::Saver, kStill);
     InstallFrames(4, 187, 199, 2);
     frmDisplay_Resize();
-    for (int tick = 0; tick < 6; ++tick) tmrDisplay_Timer();
+    for (int tick = 0; tick < 5; ++tick) tmrDisplay_Timer();
     ASSERT_EQ(DrawnFrames(), "1 1 1 2 3 4");
     ASSERT_EQ(frmDisplay.Geometry.HoldCount, 1);
-    frmDisplay_Resize();
-    EXPECT_EQ(frmDisplay.Geometry.HoldCount, 1);
     fake.window.paints.clear();
-    for (int tick = 0; tick < 4; ++tick) tmrDisplay_Timer();
-    // Serials 5..8 are the reloaded frames 1..4; the rest at frame 1 has one tick left.
+    frmDisplay_Resize();
+    for (int tick = 0; tick < 3; ++tick) tmrDisplay_Timer();
+    // Serials 5..8 are the reloaded frames 1..4; the rest at frame 1 goes on from its count.
     EXPECT_EQ(DrawnFrames(), "5 5 6 7");
 }
 
-TEST(DisplayLayout, FirstTickAfterALayoutDrawsTheFrameAlone) {
+TEST(DisplayLayout, TheLayoutDrawsTheFirstFrameAtOnceAndAlone) {
     OpenWindow(RunModeValue::Saver, kMoving);
     fake.window.randoms = {0.5f, 0.5f};
     InstallFrames(1, 187, 199);
     frmDisplay_Resize();
-    tmrDisplay_Timer();
     ASSERT_EQ(fake.window.copies.size(), 1u);
     EXPECT_EQ(fake.window.copies[0].x, 417);
     EXPECT_EQ(fake.window.copies[0].y, 283);

@@ -185,6 +185,42 @@ TEST(DisplayTick, FrameSequences) {
     }
 }
 
+TEST(DisplayTick, EachFrameStaysForItsDurationWithTheRestsOnTop) {
+    const struct {
+        const char* durations;  // ticks of frames 1..4
+        bool reverse;
+        std::int32_t holdTicks;
+        const char* drawn;
+    } cases[] = {
+        {"3 1 2 1", false, 0, "1 1 1 2 3 3 4 1 1 1 2"},
+        {"3 1 2 1", true, 0, "1 1 1 2 3 3 4 3 3 2 1 1 1 2"},
+        {"2 1 1 3", false, 2, "1 1 1 1 2 3 4 4 4 4 4 1 1"},
+        {"1 1 1 1", false, 0, "1 2 3 4 1"},
+    };
+    for (const auto& c : cases) {
+        OpenWindow(RunModeValue::Saver, SaverSettings{0, 0, c.reverse ? kTrue : kFalse, 75});
+        PutFrames(4, c.holdTicks);
+        const char* p = c.durations;
+        for (int i = 1; i <= 4; ++i, p += 2) frmDisplay.Table.Ticks[i] = std::uint16_t(*p - '0');
+        frmDisplay.Geometry.CurrentFrame = 1;
+        int ticks = 1;
+        for (const char* q = c.drawn; *q; ++q) ticks += *q == ' ';
+        for (int tick = 0; tick < ticks; ++tick) tmrDisplay_Timer();
+        EXPECT_EQ(DrawnFrames(), c.drawn) << c.durations << " Reverse " << c.reverse;
+    }
+}
+
+TEST(DisplayTick, ALongDurationHoldsAMovingFrameWhileItMoves) {
+    MovingShow(100, 50, 2, 2);
+    PutFrames(2);
+    frmDisplay.Table.Ticks[1] = 32767;
+    for (int tick = 0; tick < 40; ++tick) tmrDisplay_Timer();
+    EXPECT_EQ(frmDisplay.Geometry.CurrentFrame, 1);
+    EXPECT_EQ(frmDisplay.Geometry.ShownTicks, 40);
+    ASSERT_EQ(fake.window.copies.size(), 40u);
+    EXPECT_NE(fake.window.copies.front().x, fake.window.copies.back().x);
+}
+
 TEST(DisplayTick, HoldCountStopsAtItsLargestValue) {
     struct {
         std::int32_t holdTicks;

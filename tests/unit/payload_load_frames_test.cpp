@@ -69,7 +69,8 @@ TEST_F(LoadFramesTest, DecodesEveryRecordInFileOrder) {
     EXPECT_EQ(Table().Frames[4], nullptr);
 }
 
-TEST_F(LoadFramesTest, BytesAfterTheLastRecordAreNeverRead) {
+// Past the last record the loader looks only as far as a durations record would reach.
+TEST_F(LoadFramesTest, BytesAfterTheLastRecordAreReadOnlyAsFarAsDurations) {
     FakeSaver saver(1);
     saver.Record(FakeJpeg(5, 6, 40));
     const std::uint64_t payloadEnd = saver.bytes.size() - payload::kTemplateSize;
@@ -78,7 +79,7 @@ TEST_F(LoadFramesTest, BytesAfterTheLastRecordAreNeverRead) {
 
     ExpectNormalEnd(LoadFrames(Table()));
     EXPECT_EQ(Table().FrameCount, 1);
-    EXPECT_EQ(fake.files.bytesRead, payloadEnd);
+    EXPECT_EQ(fake.files.bytesRead, payloadEnd + payload::DurationsRecordSize(1));
 }
 
 TEST_F(LoadFramesTest, FrameCountOutsideTheRangeLoadsNothingSilently) {
