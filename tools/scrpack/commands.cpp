@@ -6,6 +6,7 @@
 #include <string>
 
 #include "payload/payload_format.h"
+#include "tools/scrpack/frame_durations.h"
 #include "tools/scrpack/jpeg_facts.h"
 #include "tools/scrpack/saver_layout.h"
 #include "tools/scrpack/tool_files.h"
@@ -50,6 +51,15 @@ std::vector<std::uint8_t> ReadSaver(const std::filesystem::path& path, SaverLayo
     return file;
 }
 
+constexpr char kDurationsFileName[] = "durations.txt";
+
+// Seconds that TicksFromSeconds turns back into the same ticks.
+std::string DurationSeconds(std::uint16_t ticks) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", ticks / TicksPerSecond());
+    return text;
+}
+
 std::string FrameName(std::size_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%04zu.jpg", index);
@@ -78,8 +88,10 @@ int Pack(const PackOptions& options) {
         progress.Step(frames.size());
     }
 
+    if (!options.ticks.empty() && options.ticks.size() != frames.size())
+        throw ToolError("the durations do not match the frames");
     std::vector<std::uint8_t> payloadBytes =
-        PackPayload(frames, options.holdTicks, options.hideCredit);
+        PackPayload(frames, options.holdTicks, options.hideCredit, options.ticks);
 
     std::vector<std::filesystem::path> inputs = options.frames;
     if (options.playerTemplate) inputs.push_back(*options.playerTemplate);
@@ -88,12 +100,18 @@ int Pack(const PackOptions& options) {
 }
 
 std::vector<std::uint8_t> PackPayload(const std::vector<std::vector<std::uint8_t>>& frames,
-                                      std::int32_t holdTicks, bool hideCredit) {
+                                      std::int32_t holdTicks, bool hideCredit,
+                                      const std::vector<std::uint16_t>& ticks) {
     payload::PayloadHeader header;
     header.FrameCount = static_cast<std::int32_t>(frames.size());
     header.HoldTicks = holdTicks;
     header.HideCredit = hideCredit ? 1 : 0;
-    return BuildPayload(header, frames);
+    std::vector<std::uint8_t> bytes = BuildPayload(header, frames);
+    if (!ticks.empty()) {
+        const std::vector<std::uint8_t> record = DurationsRecord(ticks);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    return bytes;
 }
 
 int Info(const std::filesystem::path& saver, std::ostream& out) {
@@ -121,6 +139,17 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
             out << "note: FrameCount is outside 1.." << payload::kMaxFrameCount
                 << ": the player reads no frames and shows nothing\n";
     }
+    // The player reads durations only after every record it takes.
+    const bool recordsWhole = layout.header && problems.empty() &&
+                              payload::FrameCountAccepted(layout.header->FrameCount);
+    const DurationsTail tail =
+        recordsWhole ? ReadDurationsTail(file.subspan(layout.endOfRecords),
+                                         layout.header->FrameCount)
+                     : DurationsTail{};
+    const bool timed = tail.fault == payload::DurationsFault::None;
+    std::int64_t showTicks = 0;
+    bool mixedSizes = false;
+    JpegFacts first;
     for (std::size_t i = 0; i < layout.records.size(); ++i) {
         JpegFacts facts = InspectJpeg(Bytes(file, layout.records[i]));
         out << "frame " << i + 1 << ": " << layout.records[i].size << " bytes";
@@ -128,14 +157,34 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
             out << ", " << facts.width << " x " << facts.height << " pixels, " << facts.coding
                 << ", " << facts.components
                 << (facts.components == 1 ? " component" : " components");
+        const std::uint16_t ticks = timed ? tail.ticks[i] : 1;
+        showTicks += ticks;
+        if (timed) out << ", " << ticks << (ticks == 1 ? " tick (" : " ticks (") << SecondsText(ticks) << ")";
         out << "\n";
+        if (i == 0) first = facts;
+        mixedSizes |= facts.width != first.width || facts.height != first.height;
         if (!facts.problem.empty())
             problems.push_back("record " + std::to_string(i + 1) + ": " + facts.problem);
     }
-    if (layout.header && problems.empty() && layout.fileSize > layout.endOfRecords)
-        out << "note: " << layout.fileSize - layout.endOfRecords
-            << " bytes after the last record, never read by the player\n";
+    if (recordsWhole && !layout.records.empty()) {
+        const std::int32_t hold = std::max(layout.header->HoldTicks, 0);
+        showTicks += layout.records.size() > 1 ? 2 * std::int64_t(hold) : hold;
+        out << "show: " << showTicks << " ticks, " << SecondsText(showTicks)
+            << " at the default speed, once through" << (timed ? "" : ", one tick a frame")
+            << "\n";
+    }
+    if (mixedSizes)
+        out << "note: frames of different sizes: the player draws every frame at frame 1's size ("
+            << first.width << " x " << first.height << ")\n";
+    if (timed && tail.tailBytes > tail.recordBytes)
+        out << "note: " << tail.tailBytes - tail.recordBytes
+            << " bytes after the frame durations, never read by the player\n";
     for (const auto& problem : problems) out << "problem: " << problem << "\n";
+    const bool tailIgnored = !timed && tail.fault != payload::DurationsFault::Absent;
+    if (tailIgnored)
+        out << "problem: the " << tail.tailBytes << " bytes after the last record are "
+            << DurationsFaultText(tail.fault)
+            << ": the player ignores them and shows each frame for one tick\n";
 
     // Windows cannot start a file without a program, whatever follows; a player with no
     // frames after it, or with a FrameCount it skips, starts and shows nothing.
@@ -151,6 +200,10 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
                     ", so the player reads no frames"};
     if (!problems.empty())
         return {SaverVerdict::Corrupt, "the player would report this file as corrupt"};
+    if (tailIgnored) {
+        out << "plays, each frame for one tick\n";
+        return {SaverVerdict::Plays, "plays, each frame for one tick"};
+    }
     out << "no problems\n";
     return {SaverVerdict::Plays, "no problems"};
 }
@@ -170,14 +223,28 @@ int Extract(const std::filesystem::path& saver, const std::filesystem::path& fol
             throw ToolError(Shown(folder / FrameName(i)) +
                             ": already exists; extract into an empty folder");
     }
+    const DurationsTail tail = ReadDurationsTail(
+        std::span<const std::uint8_t>(file).subspan(layout.endOfRecords), layout.header->FrameCount);
+    const bool timed = tail.fault == payload::DurationsFault::None;
+    if (timed && std::filesystem::exists(folder / kDurationsFileName, error))
+        throw ToolError(Shown(folder / kDurationsFileName) +
+                        ": already exists; extract into an empty folder");
     std::vector<std::filesystem::path> written;
     try {
         Progress progress("writing", layout.records.size());
+        std::string durations = "# seconds at the default speed; scrpack pack --durations reads this\n";
         for (std::size_t i = 1; i <= layout.records.size(); ++i) {
             std::filesystem::path name = folder / FrameName(i);
             WriteWholeFile(name, {Bytes(file, layout.records[i - 1])}, {saver});
             written.push_back(name);
+            if (timed) durations += FrameName(i) + " " + DurationSeconds(tail.ticks[i - 1]) + "\n";
             progress.Step(i);
+        }
+        if (timed) {
+            const auto text = std::span(reinterpret_cast<const std::uint8_t*>(durations.data()),
+                                        durations.size());
+            WriteWholeFile(folder / kDurationsFileName, {text}, {saver});
+            written.push_back(folder / kDurationsFileName);
         }
     } catch (const ToolError&) {
         for (const auto& name : written) std::filesystem::remove(name, error);

@@ -20,12 +20,15 @@ struct PackOptions {
     std::int32_t holdTicks = 0;
     bool hideCredit = false;
     std::vector<std::filesystem::path> frames;
+    std::vector<std::uint16_t> ticks;  // each frame's duration; empty: one tick each, no record
 };
 
 int Pack(const PackOptions& options);
-// The payload that Pack appends to the player, for frames already read and checked.
+// The payload that Pack appends to the player, for frames already read and checked, with the
+// frame durations record after the frames when `ticks` is not empty.
 std::vector<std::uint8_t> PackPayload(const std::vector<std::vector<std::uint8_t>>& frames,
-                                      std::int32_t holdTicks, bool hideCredit);
+                                      std::int32_t holdTicks, bool hideCredit,
+                                      const std::vector<std::uint16_t>& ticks = {});
 // What a file does when it is started as a saver.
 enum class SaverVerdict { Plays, Corrupt, ShowsNothing, NotASaver };
 
@@ -42,6 +45,8 @@ int Info(const std::filesystem::path& saver, std::ostream& out);
 // the caller to show.
 SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::uint8_t> file,
                              std::ostream& out);
+// Writes frame-0001.jpg ... into `folder`, and, for a saver with frame durations,
+// durations.txt, which pack --durations reads back.
 int Extract(const std::filesystem::path& saver, const std::filesystem::path& folder);
 int Retemplate(const std::filesystem::path& old, const std::filesystem::path& out,
                const std::optional<std::filesystem::path>& playerTemplate,

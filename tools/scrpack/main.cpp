@@ -8,6 +8,7 @@
 
 #include "common/product_info.h"
 #include "tools/scrpack/commands.h"
+#include "tools/scrpack/frame_durations.h"
 #include "tools/scrpack/tool_files.h"
 
 #ifdef _WIN32
@@ -21,13 +22,22 @@ using scrpack::ToolError;
 
 constexpr char kUsage[] =
     "usage: scrpack pack -o OUT.scr [--player 64|32] [--template PLAYER] [--hold N] "
-    "[--hide-credit] FRAME.jpg...\n"
+    "[--hide-credit]\n"
+    "                    [--each SECONDS] [--frame N=SECONDS]... [--durations FILE] "
+    "FRAME.jpg...\n"
     "       scrpack info SAVER.scr\n"
     "       scrpack extract SAVER.scr DIR\n"
     "       scrpack retemplate OLD.scr -o NEW.scr [--player 64|32] [--template PLAYER]\n"
     "       scrpack --version\n"
     "--player picks the player scrpack carries: 64 for 64-bit Windows (the default), 32 for\n"
-    "32-bit Windows; --template takes the player from a file and overrides it.\n";
+    "32-bit Windows; --template takes the player from a file and overrides it.\n"
+    "How long each frame stays, in seconds at the default speed (15 ticks a second, rounded\n"
+    "to whole ticks, at least 1, at most 2184.45 s; the viewer's Speed scales them all):\n"
+    "--each gives every frame one duration; --frame N=SECONDS gives frame N (counted from 1)\n"
+    "its own, and may be repeated; --durations FILE reads \"NAME SECONDS\" lines, by the\n"
+    "frame files' names, as extract writes them into durations.txt. --frame wins over\n"
+    "--durations, which wins over --each. Without any, each frame stays one tick.\n"
+    "--hold N adds N ticks of rest on the first and the last frame.\n";
 
 struct UsageError : ToolError {
     using ToolError::ToolError;
@@ -53,7 +63,8 @@ scrpack::PlayerKind ParsePlayer(const std::optional<std::string>& text) {
 }
 
 struct Arguments {
-    std::optional<std::string> out, playerTemplate, player, hold;
+    std::optional<std::string> out, playerTemplate, player, hold, each, durationsFile;
+    std::vector<std::string> frameDurations;
     bool hideCredit = false;
     std::vector<std::string> positional;
 };
@@ -81,6 +92,15 @@ Arguments Parse(const std::vector<std::string>& args) {
             value(parsed.hold);
         else if (arg == "--hide-credit")
             parsed.hideCredit = true;
+        else if (arg == "--each")
+            value(parsed.each);
+        else if (arg == "--durations")
+            value(parsed.durationsFile);
+        else if (arg == "--frame") {
+            std::optional<std::string> given;
+            value(given);
+            parsed.frameDurations.push_back(*given);
+        }
         else
             throw UsageError("unknown option " + arg);
     }
@@ -102,8 +122,9 @@ void Check(const std::string& command, const Arguments& a, const CommandShape& s
     if (a.playerTemplate && !shape.playerTemplate)
         throw UsageError("--template is not used by " + command);
     if (a.player && !shape.playerTemplate) throw UsageError("--player is not used by " + command);
-    if ((a.hold || a.hideCredit) && !shape.headerOptions)
-        throw UsageError("--hold and --hide-credit belong to pack");
+    if ((a.hold || a.hideCredit || a.each || a.durationsFile || !a.frameDurations.empty()) &&
+        !shape.headerOptions)
+        throw UsageError("--hold, --hide-credit, --each, --frame and --durations belong to pack");
     if (a.positional.size() < shape.minFiles || a.positional.size() > shape.maxFiles)
         throw UsageError("wrong number of files for " + command);
 }
@@ -136,6 +157,11 @@ int Run(const std::vector<std::string>& args) {
         options.holdTicks = a.hold ? ParseHold(*a.hold) : 0;
         options.hideCredit = a.hideCredit;
         for (const auto& frame : a.positional) options.frames.push_back(PathFromUtf8(frame));
+        scrpack::DurationChoices durations;
+        if (a.each) durations.each = scrpack::TicksFromSeconds(*a.each, "--each");
+        if (a.durationsFile) scrpack::ReadDurationsFile(durations, PathFromUtf8(*a.durationsFile));
+        for (const auto& text : a.frameDurations) scrpack::AddFrameDuration(durations, text);
+        options.ticks = scrpack::ResolveDurations(durations, options.frames);
         return scrpack::Pack(options);
     }
     if (command == "info") {

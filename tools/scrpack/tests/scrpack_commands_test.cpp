@@ -6,6 +6,11 @@
 
 namespace {
 
+std::string ReadText(const fs::path& path) {
+    const Bytes bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 std::size_t Lines(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -73,6 +78,10 @@ TEST_F(ScrpackTest, PackInfoExtractRoundTrip) {
                             "frame 3: " +
                             sizes[2] +
                             " bytes, 187 x 199 pixels, baseline, 3 components\n"
+                            "show: 3 ticks, 0.201 s at the default speed, once through, one "
+                            "tick a frame\n"
+                            "note: frames of different sizes: the player draws every frame at "
+                            "frame 1's size (187 x 199)\n"
                             "no problems\n");
 
     RunResult extracted = RunScrpack({"extract", saver, (dir / "out" / "frames").string()});
@@ -100,6 +109,106 @@ TEST_F(ScrpackTest, RetemplateKeepsThePayloadAndTrailingBytes) {
     expected.insert(expected.end(), old.begin() + 45056, old.end());
     EXPECT_EQ(renewed, expected);
     EXPECT_EQ(ReadBytes(saver), old);
+}
+
+// Durations ride after the frame records, which stay as pack writes them without any; info
+// lists them, extract writes them out for pack to read back, retemplate keeps them.
+TEST_F(ScrpackTest, DurationsFollowTheUnchangedRecordsAndSurviveEveryCommand) {
+    const std::string plain = (dir / "plain.scr").string(), timed = (dir / "timed.scr").string();
+    ASSERT_EQ(RunScrpack(PackArgs(plain)).status, 0);
+    auto args = PackArgs(timed);
+    args.insert(args.begin() + 1, {"--each", "2", "--frame", "2=0.5", "--hold", "4"});
+    RunResult packed = RunScrpack(args);
+    ASSERT_EQ(packed.status, 0) << packed.err;
+    Bytes plainBytes = ReadBytes(plain), timedBytes = ReadBytes(timed);
+    plainBytes[45056 + 4] = 4;  // the header's HoldTicks
+    ASSERT_EQ(timedBytes.size(), plainBytes.size() + 20);
+    EXPECT_TRUE(std::equal(plainBytes.begin(), plainBytes.end(), timedBytes.begin()));
+    EXPECT_EQ(Bytes(timedBytes.end() - 20, timedBytes.end() - 10),
+              (Bytes{'L', 'W', 'F', 'D', 1, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(Bytes(timedBytes.end() - 10, timedBytes.end() - 4), (Bytes{30, 0, 8, 0, 30, 0}));
+
+    RunResult info = RunScrpack({"info", timed});
+    EXPECT_EQ(info.status, 0) << info.err;
+    for (const char* line : {"baseline, 3 components, 30 ticks (2.010 s)\n",
+                             "1 component, 8 ticks (0.536 s)\n",
+                             "show: 76 ticks, 5.092 s at the default speed, once through\n",
+                             "no problems\n"})
+        EXPECT_NE(info.out.find(line), std::string::npos) << line << " in\n" << info.out;
+
+    const fs::path out = dir / "frames";
+    ASSERT_EQ(RunScrpack({"extract", timed, out.string()}).status, 0);
+    EXPECT_EQ(ReadText(out / "durations.txt"),
+              "# seconds at the default speed; scrpack pack --durations reads this\n"
+              "frame-0001.jpg 2.000\nframe-0002.jpg 0.533\nframe-0003.jpg 2.000\n");
+    const std::string again = (dir / "again.scr").string();
+    RunResult repacked = RunScrpack(
+        {"pack", "-o", again, "--hold", "4", "--template", (dir / "player.scr").string(),
+         "--durations", (out / "durations.txt").string(), (out / "frame-0001.jpg").string(),
+         (out / "frame-0002.jpg").string(), (out / "frame-0003.jpg").string()});
+    ASSERT_EQ(repacked.status, 0) << repacked.err;
+    EXPECT_EQ(ReadBytes(again), timedBytes);
+
+    ASSERT_EQ(RunScrpack({"retemplate", timed, "-o", again, "--template",
+                          (dir / "other-player.scr").string()})
+                  .status,
+              0);
+    EXPECT_TRUE(std::equal(timedBytes.begin() + 45056, timedBytes.end(),
+                           ReadBytes(again).begin() + 45056));
+}
+
+// Whatever follows the frames, the saver plays; info names a tail the player ignores.
+TEST_F(ScrpackTest, ATailThatIsNotWholeDurationsIsAProblemButTheSaverPlays) {
+    const std::string timed = (dir / "timed.scr").string();
+    auto args = PackArgs(timed);
+    args.insert(args.begin() + 1, {"--each", "1.5"});
+    ASSERT_EQ(RunScrpack(args).status, 0);
+    const Bytes whole = ReadBytes(timed);
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* named;
+    } cases[] = {
+        {"cut short", Bytes(whole.begin(), whole.end() - 3), "frame durations cut short"},
+        {"damaged", [&] { Bytes b = whole; b[b.size() - 8] ^= 1; return b; }(),
+         "checksum does not match"},
+        {"random bytes", [&] {
+             Bytes b(whole.begin(), whole.end() - 20);
+             for (int i = 0; i < 64; ++i) b.push_back(std::uint8_t(i * 37 + 11));
+             return b;
+         }(), "not a frame durations record"},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(timed, c.bytes);
+        RunResult info = RunScrpack({"info", timed});
+        EXPECT_EQ(info.status, 0) << c.what << ": " << info.err;
+        EXPECT_NE(info.out.find(std::string("problem: the ")), std::string::npos) << c.what;
+        EXPECT_NE(info.out.find(c.named), std::string::npos) << c.what << ": " << info.out;
+        EXPECT_NE(info.out.find("plays, each frame for one tick\n"), std::string::npos) << c.what;
+        EXPECT_EQ(info.out.find(" ticks ("), std::string::npos) << c.what;
+    }
+}
+
+TEST_F(ScrpackTest, DurationsRefusedWithTheReason) {
+    const struct {
+        std::vector<std::string> options;
+        const char* reason;
+    } cases[] = {
+        {{"--each", "soon"}, "--each needs a number of seconds, not \"soon\""},
+        {{"--each", "2185"}, "longer than a frame may stay"},
+        {{"--frame", "4=1"}, "--frame 4: there are only 3 frames"},
+        {{"--frame", "0=1"}, "--frame takes N=SECONDS"},
+        {{"--durations", "/nonexistent/durations.txt"}, "cannot read the durations file"},
+    };
+    for (const auto& c : cases) {
+        const std::string saver = (dir / "refused.scr").string();
+        auto args = PackArgs(saver);
+        args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+        RunResult result = RunScrpack(args);
+        EXPECT_EQ(result.status, 1) << c.reason;
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+        EXPECT_FALSE(fs::exists(saver)) << c.reason;
+    }
 }
 
 bool PlayersBuilt() {
