@@ -22,6 +22,7 @@ struct DisplayGeometry {
     std::int16_t Direction = 0;
     std::int16_t HoldCount = 0;
     std::int32_t ShownTicks = 0;  // ticks the current frame has had of its duration
+    std::int32_t DrawnFrame = 0;  // the frame the last tick drew, at PrevX, PrevY; 0: none
 };
 
 struct DisplayState {

@@ -34,6 +34,7 @@ void frmDisplay_Resize() {
     if (!LoadFrames(frmDisplay.Table)) return;
     g.CurrentFrame = 1;
     g.ShownTicks = 0;
+    g.DrawnFrame = 0;
     const float clientW = platform::DisplayClientWidth();
     const float clientH = platform::DisplayClientHeight();
     (void)RoundToInt32(clientW, g.ClientW);

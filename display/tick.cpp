@@ -82,6 +82,7 @@ void tmrDisplay_Timer() {
     if (count < 1 || count > FrameTable::kMaxFrames) return;
 
     const platform::Picture* picture = table.At(g.CurrentFrame);
+    g.DrawnFrame = g.CurrentFrame;
     if (frmDisplay.Settings.Moving)
         DrawMoving(g, picture);
     else if (picture)
@@ -119,4 +120,13 @@ void tmrDisplay_Timer() {
     // One frame played back and forth would step to frame 0; a frame table that a failed
     // reload left shorter could leave the index past its end. Frame 1 is always there.
     if (g.CurrentFrame < 1 || g.CurrentFrame > count) g.CurrentFrame = 1;
+}
+
+void frmDisplay_Paint() {
+    const DisplayGeometry& g = frmDisplay.Geometry;
+    const FrameTable& table = frmDisplay.Table;
+    if (table.FrameCount < 1 || table.FrameCount > FrameTable::kMaxFrames) return;
+    // Both kinds of tick leave the place they drew at in PrevX, PrevY.
+    if (const platform::Picture* picture = table.At(g.DrawnFrame))
+        platform::PaintPictureOnWindow(picture, g.PrevX, g.PrevY, g.FrameW, g.FrameH);
 }

@@ -18,6 +18,9 @@ void EndShow();
 void frmDisplay_Load();
 void frmDisplay_Resize();
 void tmrDisplay_Timer();
+// The window lost what was drawn on it (a system that keeps no drawing of its own asks for it
+// again): the frame the last tick drew, drawn again where it was, nothing advanced.
+void frmDisplay_Paint();
 void frmDisplay_KeyDown();
 void frmDisplay_Click();
 void frmDisplay_DblClick();

@@ -99,9 +99,12 @@ void OnTimer(HWND hwnd, UINT_PTR timer) {
     }
 }
 
+// The erase has blacked the window: the frame on show goes back first, then the label.
 void OnPaint(HWND hwnd, const DisplayWindowState& state) {
     PAINTSTRUCT ps;
-    DrawLabel(BeginPaint(hwnd, &ps), state);
+    HDC dc = BeginPaint(hwnd, &ps);
+    frmDisplay_Paint();
+    DrawLabel(dc, state);
     EndPaint(hwnd, &ps);
 }
 

@@ -153,7 +153,10 @@ void WindowResized(int width, int height) {
     frmDisplay_Resize();
 }
 
-void WindowExposed() { DrawLabelWithin(0, 0, Host.window.width, Host.window.height); }
+void WindowExposed() {
+    frmDisplay_Paint();
+    DrawLabelWithin(0, 0, Host.window.width, Host.window.height);
+}
 
 }  // namespace platform::x11
 

@@ -32,3 +32,4 @@ seed() {  # seed NAME [pack options and frames]
 seed one-frame "$work/colour.jpg"
 seed three-frames-hold-hidden --hold 2 --hide-credit "$work/colour.jpg" "$work/tall.jpg" "$work/dot.jpg"
 seed progressive-and-grey "$work/progressive.jpg" "$work/grey.jpg"
+seed three-frames-timed --each 0.4 --frame 2=3 --hold 1 "$work/colour.jpg" "$work/tall.jpg" "$work/dot.jpg"

@@ -10,6 +10,7 @@
 #include <sanitizer/allocator_interface.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -60,7 +61,44 @@ enum class Outcome { Frames, NoFrames, Corrupt };
 struct Expected {
     Outcome outcome = Outcome::Corrupt;
     std::int32_t frameCount = 0;
+    std::vector<std::int32_t> ticks;  // of frames 1..frameCount, with Outcome::Frames
 };
+
+// CRC-32 as zlib computes it, from its table.
+std::uint32_t TableCrc32(const std::uint8_t* data, std::size_t size) {
+    static const auto table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+    return ~c;
+}
+
+// The durations record at `at`: "LWFD", version 1, the frame count, a duration of 1..32767
+// for each frame and the CRC-32 of all that; anything else leaves every frame at one tick.
+std::vector<std::int32_t> TicksAfter(const std::vector<std::uint8_t>& file, std::size_t at,
+                                     std::int32_t count) {
+    std::vector<std::int32_t> ones(static_cast<std::size_t>(count), 1);
+    const std::size_t size = 10 + 2 * static_cast<std::size_t>(count) + 4;
+    if (file.size() - at < size || std::memcmp(&file[at], "LWFD", 4) != 0 ||
+        file[at + 4] != 1 || file[at + 5] != 0 || Int32At(file, at + 6) != count ||
+        static_cast<std::uint32_t>(Int32At(file, at + size - 4)) !=
+            TableCrc32(&file[at], size - 4))
+        return ones;
+    std::vector<std::int32_t> ticks;
+    for (std::int32_t i = 0; i < count; ++i) {
+        const std::int32_t t = file[at + 10 + 2 * i] | file[at + 11 + 2 * i] << 8;
+        if (t < 1 || t > 32767) return ones;
+        ticks.push_back(t);
+    }
+    return ticks;
+}
 
 std::int32_t Int32At(const std::vector<std::uint8_t>& file, std::size_t at) {
     std::uint32_t v = 0;
@@ -124,6 +162,7 @@ Expected Read(const std::vector<std::uint8_t>& file) {
         at += static_cast<std::size_t>(size);
     }
     e.outcome = Outcome::Frames;
+    e.ticks = TicksAfter(file, at, e.frameCount);
     return e;
 }
 
@@ -179,8 +218,11 @@ void CheckedResize(const std::vector<std::uint8_t>& file, const Expected& expect
     if (expected.outcome == Outcome::Frames) {
         EXPECT(frmDisplay.Table.FrameCount == expected.frameCount, where);
         EXPECT(decodes == expected.frameCount, where);
-        for (std::int32_t i = 1; i <= expected.frameCount; ++i)
+        for (std::int32_t i = 1; i <= expected.frameCount; ++i) {
             EXPECT(frmDisplay.Table.At(i) != nullptr, where + ": frame " + std::to_string(i));
+            EXPECT(frmDisplay.Table.TicksAt(i) == expected.ticks[i - 1],
+                   where + ": the duration of frame " + std::to_string(i));
+        }
         EXPECT(fake.window.timerEnabled, where);
     }
     if (expected.outcome == Outcome::NoFrames) {

@@ -269,3 +269,49 @@ TEST(DisplayTick, IndexPastAShorterTableReturnsToFrameOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window that lost its drawing gets back the frame the last tick drew, where it drew it,
+// and the show does not move on.
+TEST(DisplayPaint, DrawsTheLastDrawnFrameAgainWhereItWas) {
+    const struct {
+        SaverSettings settings;
+        int ticks;
+        int wantSerial, wantX;
+    } cases[] = {
+        {kStill, 2, 2, 300},   // in place: frame 2, at the layout's place
+        {kMoving, 3, 3, 304},  // moving by 2 a tick: frame 3 was drawn at 304, before its move
+        {kStill, 0, 0, 0},     // before any tick nothing is drawn
+    };
+    for (const auto& c : cases) {
+        OpenWindow(RunModeValue::Saver, c.settings);
+        PutFrames(4);
+        DisplayGeometry& g = frmDisplay.Geometry;
+        g.ClientW = 1024;
+        g.ClientH = 768;
+        g.FrameW = 187;
+        g.FrameH = 199;
+        g.CurrentFrame = 1;
+        g.PosX = g.PrevX = 300;
+        g.PosY = g.PrevY = 100;
+        g.StepX = g.StepY = 2;
+        for (int tick = 0; tick < c.ticks; ++tick) tmrDisplay_Timer();
+        const std::int32_t current = g.CurrentFrame;
+        fake.window.paints.clear();
+        frmDisplay_Paint();
+        if (c.wantSerial == 0) {
+            EXPECT_TRUE(fake.window.paints.empty());
+            continue;
+        }
+        ASSERT_EQ(fake.window.paints.size(), 1u) << c.ticks;
+        const PaintCall& paint = fake.window.paints[0];
+        EXPECT_FALSE(paint.onBuffer);
+        EXPECT_EQ(paint.serial, c.wantSerial);
+        EXPECT_EQ(paint.x, c.wantX);
+        EXPECT_EQ(paint.width, 187);
+        EXPECT_EQ(g.CurrentFrame, current);
+    }
+}
+
+}  // namespace

@@ -8,6 +8,10 @@
  *                                B each time it turns red, green or blue (black between
  *                                frames is passed over), until N letters or MS ms; then a
  *                                space and the milliseconds from the first letter to the last.
+ *   x11_helper changes X Y MS    reads the same pixel every 10 ms for MS ms and prints a line
+ *                                "LETTER MS" each time it turns red, green or blue: the letter
+ *                                and the milliseconds since the first letter, so the spans
+ *                                between lines are how long each frame stayed.
  *
  * The watcher exists because one screenshot with import takes longer than a tick of a show
  * sped up enough to run its frames through in a few seconds; a 1 x 1 read takes a millisecond.
@@ -91,6 +95,29 @@ static int watch(Display *d, int x, int y, long long ms, int wanted) {
     return 0;
 }
 
+static int changes(Display *d, int x, int y, long long ms) {
+    const Window root = DefaultRootWindow(d);
+    const long long end = now_ms() + ms;
+    long long first = -1;
+    char last = 0;
+    while (now_ms() < end) {
+        XImage *image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 1;
+        const char c = letter(XGetPixel(image, 0, 0));
+        XDestroyImage(image);
+        if (c && c != last) {
+            const long long at = now_ms();
+            if (first < 0) first = at;
+            printf("%c %lld\n", c, at - first);
+            fflush(stdout);
+            last = c;
+        }
+        struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, NULL);
+    }
+    return 0;
+}
+
 int main(int argc, char **argv) {
     Display *d = XOpenDisplay(NULL);
     if (!d) {
@@ -101,6 +128,8 @@ int main(int argc, char **argv) {
         return host(d, atoi(argv[2]), atoi(argv[3]), atoi(argv[4]), atoi(argv[5]));
     if (argc == 6 && strcmp(argv[1], "watch") == 0)
         return watch(d, atoi(argv[2]), atoi(argv[3]), atoll(argv[4]), atoi(argv[5]));
-    fprintf(stderr, "usage: x11_helper host X Y W H | watch X Y MS N\n");
+    if (argc == 5 && strcmp(argv[1], "changes") == 0)
+        return changes(d, atoi(argv[2]), atoi(argv[3]), atoll(argv[4]));
+    fprintf(stderr, "usage: x11_helper host X Y W H | watch X Y MS N | changes X Y MS\n");
     return 2;
 }
