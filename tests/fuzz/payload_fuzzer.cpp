@@ -64,6 +64,12 @@ struct Expected {
     std::vector<std::int32_t> ticks;  // of frames 1..frameCount, with Outcome::Frames
 };
 
+std::int32_t Int32At(const std::vector<std::uint8_t>& file, std::size_t at) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | file[at + i];
+    return static_cast<std::int32_t>(v);
+}
+
 // CRC-32 as zlib computes it, from its table.
 std::uint32_t TableCrc32(const std::uint8_t* data, std::size_t size) {
     static const auto table = [] {
@@ -98,12 +104,6 @@ std::vector<std::int32_t> TicksAfter(const std::vector<std::uint8_t>& file, std:
         ticks.push_back(t);
     }
     return ticks;
-}
-
-std::int32_t Int32At(const std::vector<std::uint8_t>& file, std::size_t at) {
-    std::uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = v << 8 | file[at + i];
-    return static_cast<std::int32_t>(v);
 }
 
 // What the loader asks of a frame before decoding it, read as a JPEG decoder reads markers:
