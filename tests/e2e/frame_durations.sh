@@ -50,4 +50,21 @@ check "at Speed 1 the first frame shows within 3 s of the start, not after a 5 s
     [ "$first" = "R 0" ] && [ "$waited" -lt 3000 ]
 stop_player
 
+# --- A portrait photo after a landscape one, made one size whole: not squashed into frame 1's box
+convert -size 400x200 xc:red -quality 92 "$E2E_WORK/wide.jpg"
+convert -size 100x300 xc:lime -quality 92 "$E2E_WORK/tall.jpg"
+mixed=$E2E_WORK/mixed.scr
+"$SCRPACK" pack -o "$mixed" --template "$PLAYER" --one-size 400x200 --each 3 \
+    "$E2E_WORK/wide.jpg" "$E2E_WORK/tall.jpg" >/dev/null
+set_options 75
+start_player "$mixed" /s
+"$HELPER" watch 512 384 10000 2 >/dev/null  # red, then green
+sleep 0.5
+screenshot "$E2E_WORK/mixed.png"
+box=$(convert "$E2E_WORK/mixed.png" -crop 1024x700+0+0 +repage -fuzz 12% -trim -format '%wx%h%O' info:)
+log "the portrait frame's box: $box"
+check "the portrait frame keeps its shape: 67 x 200 of green in the middle, black beside it" \
+    bash -c "[[ '$box' =~ ^6[5-9]x(19[89]|20[0-2])\+4[78][0-9]\+28[2-6]$ ]]"
+stop_player
+
 e2e_end

@@ -85,6 +85,7 @@ int Pack(const PackOptions& options) {
         JpegFacts facts = InspectJpeg(frames.back());
         if (!facts.problem.empty())
             throw ToolError(Shown(path) + ": not a JPEG the player can show: " + facts.problem);
+        if (options.oneSize) frames.back() = MakeOneSize(frames.back(), Shown(path), *options.oneSize);
         progress.Step(frames.size());
     }
 

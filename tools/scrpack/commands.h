@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "tools/scrpack/embedded_players.h"
+#include "tools/scrpack/one_size.h"
 
 namespace scrpack {
 
@@ -21,6 +22,7 @@ struct PackOptions {
     bool hideCredit = false;
     std::vector<std::filesystem::path> frames;
     std::vector<std::uint16_t> ticks;  // each frame's duration; empty: one tick each, no record
+    std::optional<OneSize> oneSize;    // every frame made this size
 };
 
 int Pack(const PackOptions& options);

@@ -23,8 +23,8 @@ using scrpack::ToolError;
 constexpr char kUsage[] =
     "usage: scrpack pack -o OUT.scr [--player 64|32] [--template PLAYER] [--hold N] "
     "[--hide-credit]\n"
-    "                    [--each SECONDS] [--frame N=SECONDS]... [--durations FILE] "
-    "FRAME.jpg...\n"
+    "                    [--each SECONDS] [--frame N=SECONDS]... [--durations FILE]\n"
+    "                    [--one-size WxH [--fill] [--quality Q]] FRAME.jpg...\n"
     "       scrpack info SAVER.scr\n"
     "       scrpack extract SAVER.scr DIR\n"
     "       scrpack retemplate OLD.scr -o NEW.scr [--player 64|32] [--template PLAYER]\n"
@@ -37,7 +37,11 @@ constexpr char kUsage[] =
     "its own, and may be repeated; --durations FILE reads \"NAME SECONDS\" lines, by the\n"
     "frame files' names, as extract writes them into durations.txt. --frame wins over\n"
     "--durations, which wins over --each. Without any, each frame stays one tick.\n"
-    "--hold N adds N ticks of rest on the first and the last frame.\n";
+    "--hold N adds N ticks of rest on the first and the last frame.\n"
+    "The player draws every frame at frame 1's size: --one-size WxH scales each frame of\n"
+    "another size to fit whole on a black WxH canvas (--fill: to fill it, cutting what\n"
+    "overhangs) and encodes it again as a baseline JPEG at --quality (1..100, default 90).\n"
+    "Frames already WxH are kept as they are.\n";
 
 struct UsageError : ToolError {
     using ToolError::ToolError;
@@ -56,6 +60,19 @@ std::int32_t ParseHold(const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
+int ParseQuality(const std::string& text) {
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text.size() || value < 1 || value > 100)
+        throw UsageError("--quality takes a whole number from 1 to 100, not \"" + text + "\"");
+    return value;
+}
+
 scrpack::PlayerKind ParsePlayer(const std::optional<std::string>& text) {
     if (!text || *text == "64") return scrpack::PlayerKind::Win64;
     if (*text == "32") return scrpack::PlayerKind::Win32;
@@ -63,9 +80,10 @@ scrpack::PlayerKind ParsePlayer(const std::optional<std::string>& text) {
 }
 
 struct Arguments {
-    std::optional<std::string> out, playerTemplate, player, hold, each, durationsFile;
+    std::optional<std::string> out, playerTemplate, player, hold, each, durationsFile, oneSize,
+        quality;
     std::vector<std::string> frameDurations;
-    bool hideCredit = false;
+    bool hideCredit = false, fill = false;
     std::vector<std::string> positional;
 };
 
@@ -92,6 +110,12 @@ Arguments Parse(const std::vector<std::string>& args) {
             value(parsed.hold);
         else if (arg == "--hide-credit")
             parsed.hideCredit = true;
+        else if (arg == "--one-size")
+            value(parsed.oneSize);
+        else if (arg == "--quality")
+            value(parsed.quality);
+        else if (arg == "--fill")
+            parsed.fill = true;
         else if (arg == "--each")
             value(parsed.each);
         else if (arg == "--durations")
@@ -122,9 +146,14 @@ void Check(const std::string& command, const Arguments& a, const CommandShape& s
     if (a.playerTemplate && !shape.playerTemplate)
         throw UsageError("--template is not used by " + command);
     if (a.player && !shape.playerTemplate) throw UsageError("--player is not used by " + command);
-    if ((a.hold || a.hideCredit || a.each || a.durationsFile || !a.frameDurations.empty()) &&
+    if ((a.hold || a.hideCredit || a.each || a.durationsFile || !a.frameDurations.empty() ||
+         a.oneSize || a.fill || a.quality) &&
         !shape.headerOptions)
-        throw UsageError("--hold, --hide-credit, --each, --frame and --durations belong to pack");
+        throw UsageError(
+            "--hold, --hide-credit, --each, --frame, --durations, --one-size, --fill and "
+            "--quality belong to pack");
+    if ((a.fill || a.quality) && !a.oneSize)
+        throw UsageError("--fill and --quality go with --one-size");
     if (a.positional.size() < shape.minFiles || a.positional.size() > shape.maxFiles)
         throw UsageError("wrong number of files for " + command);
 }
@@ -162,6 +191,11 @@ int Run(const std::vector<std::string>& args) {
         if (a.durationsFile) scrpack::ReadDurationsFile(durations, PathFromUtf8(*a.durationsFile));
         for (const auto& text : a.frameDurations) scrpack::AddFrameDuration(durations, text);
         options.ticks = scrpack::ResolveDurations(durations, options.frames);
+        if (a.oneSize) {
+            options.oneSize = scrpack::ParseOneSize(*a.oneSize);
+            options.oneSize->fill = a.fill;
+            if (a.quality) options.oneSize->quality = ParseQuality(*a.quality);
+        }
         return scrpack::Pack(options);
     }
     if (command == "info") {

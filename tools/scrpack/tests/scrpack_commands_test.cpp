@@ -1,6 +1,9 @@
 // The built program end to end: what it writes, prints and refuses.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
+
 #include "common/product_info.h"
 #include "scrpack_test_files.h"
 
@@ -208,6 +211,47 @@ TEST_F(ScrpackTest, DurationsRefusedWithTheReason) {
         EXPECT_EQ(result.status, 1) << c.reason;
         EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
         EXPECT_FALSE(fs::exists(saver)) << c.reason;
+    }
+}
+
+// A photo of another shape than frame 1 becomes frame 1's size, whole or filling it; a frame of
+// that size already stays byte for byte.
+TEST_F(ScrpackTest, OneSizeScalesOnlyTheFramesOfAnotherSize) {
+    const fs::path wide = dir / "wide.jpg", tall = dir / "tall.jpg";
+    ASSERT_EQ(std::system(("convert -size 400x200 xc:red -quality 90 " + wide.string() +
+                           " && convert -size 100x300 xc:lime -quality 90 " + tall.string())
+                              .c_str()),
+              0);
+    for (const char* mode : {"whole", "fill"}) {
+        const std::string saver = (dir / (std::string(mode) + ".scr")).string();
+        std::vector<std::string> args{"pack", "-o", saver, "--template",
+                                      (dir / "player.scr").string(), "--one-size", "400x200",
+                                      "--quality", "80"};
+        if (std::string(mode) == "fill") args.push_back("--fill");
+        args.insert(args.end(), {wide.string(), tall.string()});
+        RunResult packed = RunScrpack(args);
+        if (packed.status != 0 && packed.err.find("built with libvips") != std::string::npos)
+            GTEST_SKIP() << "this scrpack has no libvips";
+        ASSERT_EQ(packed.status, 0) << packed.err;
+        const fs::path out = dir / mode;
+        ASSERT_EQ(RunScrpack({"extract", saver, out.string()}).status, 0);
+        EXPECT_EQ(ReadBytes(out / "frame-0001.jpg"), ReadBytes(wide)) << mode;
+        // The tall frame's middle column is green either way; its left edge only when filling.
+        const std::string probe = "convert " + (out / "frame-0002.jpg").string() +
+                                  " -format '%w %h %[fx:int(255*p{200,100}.g)] "
+                                  "%[fx:int(255*p{20,100}.g)]' info: > " +
+                                  (dir / "probe.txt").string();
+        ASSERT_EQ(std::system(probe.c_str()), 0);
+        std::istringstream seen(ReadText(dir / "probe.txt"));
+        int width = 0, height = 0, middle = 0, edge = 0;
+        seen >> width >> height >> middle >> edge;
+        EXPECT_EQ(width, 400) << mode;
+        EXPECT_EQ(height, 200) << mode;
+        EXPECT_GT(middle, 200) << mode;
+        if (std::string(mode) == "whole")
+            EXPECT_LT(edge, 30) << "black beside a whole portrait frame";
+        else
+            EXPECT_GT(edge, 200) << "a filling frame reaches the edge";
     }
 }
 
