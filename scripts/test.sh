@@ -33,6 +33,8 @@ run "the X11 player run by the xscreensaver daemon" bash tests/x11/xscreensaver_
 run "the X11 player's Debian package (scripts/check-deb.sh installs it)" \
     bash tests/x11/deb_package.sh build/native
 run "the players: two builds in two folders, the same bytes" bash tests/repeatable_players.sh
+run "scrpack pack with pictures, photos, animations and clips" \
+    bash -c 'cd tools/scrpack/tests && node --test inputs.test.mjs'
 run "the authoring page in Chromium" bash -c 'cd studio/tests && node --test $(ls *.test.mjs | grep -v "^firefox")'
 run "the authoring page in Firefox" bash -c 'cd studio/tests && node --test firefox*.test.mjs'
 for suite in tests/e2e/*.sh; do

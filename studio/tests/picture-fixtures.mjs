@@ -90,7 +90,8 @@ export function saverFrames(saver, dir) {
   const out = path.join(dir, 'frames');
   fs.rmSync(out, { recursive: true, force: true });
   scrpack(['extract', file, out]);
-  const frames = fs.existsSync(out) ? fs.readdirSync(out).sort().map((f) => fs.readFileSync(path.join(out, f))) : [];
+  const frames = fs.existsSync(out) ? fs.readdirSync(out).filter((f) => f.endsWith('.jpg')).sort()
+    .map((f) => fs.readFileSync(path.join(out, f))) : [];
   return { info, frames };
 }
 

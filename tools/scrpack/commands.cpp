@@ -8,6 +8,7 @@
 #include "payload/payload_format.h"
 #include "tools/scrpack/frame_durations.h"
 #include "tools/scrpack/jpeg_facts.h"
+#include "tools/scrpack/player_memory.h"
 #include "tools/scrpack/saver_layout.h"
 #include "tools/scrpack/tool_files.h"
 
@@ -33,6 +34,11 @@ public:
     }
     void Step(std::size_t done) {
         if (shown_) std::fprintf(stderr, "\r%s frame %zu/%zu", verb_, done, total_);
+    }
+    // A clip's frames, however few: counting them may take a while.
+    void Restart(std::size_t total) {
+        total_ = total;
+        shown_ = IsTerminal(stderr);
     }
 
 private:
@@ -60,6 +66,21 @@ std::string DurationSeconds(std::uint16_t ticks) {
     return text;
 }
 
+std::uint64_t DecodedBytes(std::span<const std::uint8_t> jpeg) {
+    const JpegFacts facts = InspectJpeg(jpeg);
+    return std::uint64_t(facts.width) * facts.height * 4;
+}
+
+// Said, not refused: the saver may be meant for a computer with more memory.
+void WarnOfMemory(const std::vector<std::vector<std::uint8_t>>& frames, PlayerKind player,
+                  bool templateGiven) {
+    if (templateGiven) return;  // a player of its own, of a kind not known here
+    std::uint64_t bytes = 0;
+    for (const auto& frame : frames) bytes += DecodedBytes(frame);
+    if (auto warning = MemoryWarning(bytes, player))
+        std::fprintf(stderr, "scrpack: warning: %s\n", warning->c_str());
+}
+
 std::string FrameName(std::size_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%04zu.jpg", index);
@@ -69,30 +90,43 @@ std::string FrameName(std::size_t index) {
 }  // namespace
 
 int Pack(const PackOptions& options) {
-    if (options.frames.empty() ||
-        options.frames.size() > static_cast<std::size_t>(payload::kMaxFrameCount))
-        throw ToolError("a saver holds 1 to " + std::to_string(payload::kMaxFrameCount) +
-                        " frames; " + std::to_string(options.frames.size()) + " given");
+    if (options.frames.empty()) throw ToolError("no frames given");
     std::vector<std::uint8_t> player =
         ReadTemplate(options.playerTemplate ? &*options.playerTemplate : nullptr, options.player);
 
+    // Every input is read and made into frames before anything is written.
     std::vector<std::vector<std::uint8_t>> frames;
+    std::vector<std::filesystem::path> sources;
+    std::vector<std::uint16_t> own;
     Progress progress("reading", options.frames.size());
     for (const auto& path : options.frames) {
-        frames.push_back(ReadWholeFile(path));
-        if (frames.back().size() > 0x7FFFFFFF)
-            throw ToolError(Shown(path) + ": too large for a frame");
-        JpegFacts facts = InspectJpeg(frames.back());
-        if (!facts.problem.empty())
-            throw ToolError(Shown(path) + ": not a JPEG the player can show: " + facts.problem);
-        if (options.oneSize) frames.back() = MakeOneSize(frames.back(), Shown(path), *options.oneSize);
-        progress.Step(frames.size());
+        const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+        Progress clip("making", 0);
+        for (MadeFrame& made : MakeFrames(path, bytes, options.make, [&](std::size_t done,
+                                                                         std::size_t total) {
+                 clip.Restart(total);
+                 clip.Step(done);
+             })) {
+            if (made.jpeg.size() > 0x7FFFFFFF)
+                throw ToolError(Shown(path) + ": too large for a frame");
+            const JpegFacts facts = InspectJpeg(made.jpeg);
+            if (!facts.problem.empty())
+                throw ToolError(Shown(path) + ": not a JPEG the player can show: " + facts.problem);
+            frames.push_back(std::move(made.jpeg));
+            sources.push_back(path);
+            own.push_back(made.ticks);
+        }
+        if (frames.size() > static_cast<std::size_t>(payload::kMaxFrameCount))
+            throw ToolError("a saver holds 1 to " + std::to_string(payload::kMaxFrameCount) +
+                            " frames; " + Shown(path) + " takes the count to " +
+                            std::to_string(frames.size()));
+        progress.Step(sources.size());
     }
+    const std::vector<std::uint16_t> ticks = ResolveDurations(options.durations, sources, own);
+    WarnOfMemory(frames, options.player, options.playerTemplate.has_value());
 
-    if (!options.ticks.empty() && options.ticks.size() != frames.size())
-        throw ToolError("the durations do not match the frames");
     std::vector<std::uint8_t> payloadBytes =
-        PackPayload(frames, options.holdTicks, options.hideCredit, options.ticks);
+        PackPayload(frames, options.holdTicks, options.hideCredit, ticks);
 
     std::vector<std::filesystem::path> inputs = options.frames;
     if (options.playerTemplate) inputs.push_back(*options.playerTemplate);
@@ -173,6 +207,11 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
         out << "show: " << showTicks << " ticks, " << SecondsText(showTicks)
             << " at the default speed, once through" << (timed ? "" : ", one tick a frame")
             << "\n";
+    }
+    if (!layout.records.empty()) {
+        std::uint64_t bytes = 0;
+        for (const auto& record : layout.records) bytes += DecodedBytes(Bytes(file, record));
+        out << MemoryVerdicts(bytes) << "\n";
     }
     if (mixedSizes)
         out << "note: frames of different sizes: the player draws every frame at frame 1's size ("

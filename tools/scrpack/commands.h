@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "tools/scrpack/embedded_players.h"
-#include "tools/scrpack/one_size.h"
+#include "tools/scrpack/frame_durations.h"
+#include "tools/scrpack/frame_making.h"
 
 namespace scrpack {
 
@@ -20,9 +21,9 @@ struct PackOptions {
     PlayerKind player = PlayerKind::Win64;  // the carried player, when no template is given
     std::int32_t holdTicks = 0;
     bool hideCredit = false;
-    std::vector<std::filesystem::path> frames;
-    std::vector<std::uint16_t> ticks;  // each frame's duration; empty: one tick each, no record
-    std::optional<OneSize> oneSize;    // every frame made this size
+    std::vector<std::filesystem::path> frames;  // the inputs: pictures, animations, clips
+    DurationChoices durations;
+    MakeOptions make;
 };
 
 int Pack(const PackOptions& options);

@@ -76,14 +76,16 @@ void ReadDurationsFile(DurationChoices& choices, const std::filesystem::path& pa
 }
 
 std::vector<std::uint16_t> ResolveDurations(const DurationChoices& choices,
-                                            const std::vector<std::filesystem::path>& frames) {
+                                            const std::vector<std::filesystem::path>& sources,
+                                            const std::vector<std::uint16_t>& own) {
     for (const auto& [place, ticks] : choices.byPlace)
-        if (place > frames.size())
+        if (place > sources.size())
             throw ToolError("--frame " + std::to_string(place) + ": there are only " +
-                            std::to_string(frames.size()) + " frames");
-    std::vector<std::uint16_t> ticks(frames.size(), choices.each.value_or(1));
-    for (std::size_t i = 0; i < frames.size(); ++i) {
-        const auto named = choices.byName.find(Shown(frames[i].filename()));
+                            std::to_string(sources.size()) + " frames");
+    std::vector<std::uint16_t> ticks(sources.size(), choices.each.value_or(1));
+    for (std::size_t i = 0; i < sources.size(); ++i) {
+        if (i < own.size() && own[i] != 0) ticks[i] = own[i];
+        const auto named = choices.byName.find(Shown(sources[i].filename()));
         if (named != choices.byName.end()) ticks[i] = named->second;
         const auto placed = choices.byPlace.find(i + 1);
         if (placed != choices.byPlace.end()) ticks[i] = placed->second;

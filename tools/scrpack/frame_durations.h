@@ -38,8 +38,12 @@ void AddFrameDuration(DurationChoices& choices, const std::string& text);
 // lines and lines starting with # are passed over.
 void ReadDurationsFile(DurationChoices& choices, const std::filesystem::path& path);
 // Each frame's ticks, or an empty list when every frame stays one tick (no record then).
+// `sources` names the file each frame came from; `own` holds a frame's own duration (an
+// animation's delay) or 0. --frame wins over --durations, which wins over a frame's own
+// duration, which wins over --each.
 std::vector<std::uint16_t> ResolveDurations(const DurationChoices& choices,
-                                            const std::vector<std::filesystem::path>& frames);
+                                            const std::vector<std::filesystem::path>& sources,
+                                            const std::vector<std::uint16_t>& own);
 
 // The record's bytes for these ticks.
 std::vector<std::uint8_t> DurationsRecord(const std::vector<std::uint16_t>& ticks);

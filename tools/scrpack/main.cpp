@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,28 +25,49 @@ constexpr char kUsage[] =
     "usage: scrpack pack -o OUT.scr [--player 64|32] [--template PLAYER] [--hold N] "
     "[--hide-credit]\n"
     "                    [--each SECONDS] [--frame N=SECONDS]... [--durations FILE]\n"
-    "                    [--one-size WxH [--fill] [--quality Q]] FRAME.jpg...\n"
+    "                    [--quality Q] [--fit WxH] [--one-size WxH [--fill]] "
+    "[--keep-orientation]\n"
+    "                    [--one-tick-each] [--clip-start S] [--clip-end S] [--rate N] FILE...\n"
     "       scrpack info SAVER.scr\n"
     "       scrpack extract SAVER.scr DIR\n"
     "       scrpack retemplate OLD.scr -o NEW.scr [--player 64|32] [--template PLAYER]\n"
     "       scrpack --version\n"
     "--player picks the player scrpack carries: 64 for 64-bit Windows (the default), 32 for\n"
-    "32-bit Windows; --template takes the player from a file and overrides it.\n"
+    "32-bit Windows; --template takes the player from a file and overrides it. pack warns\n"
+    "when the frames need more memory than that player has.\n"
+    "\n"
+    "What pack takes: JPEGs the player shows, kept byte for byte; other pictures (PNG, WebP,\n"
+    "GIF, BMP, TIFF, AVIF, HEIC, SVG, JPEG XL, JPEGs the player cannot decode), each one\n"
+    "frame; animated GIF, WebP and PNG, one frame for each of theirs with its delay as its\n"
+    "duration (--one-tick-each: one tick each instead); clips (WebM, MP4, ...), one frame for\n"
+    "each moment from --clip-start to --clip-end (seconds; default the whole clip) at --rate\n"
+    "frames a second (default 15, one a tick at the default speed). Made frames are baseline\n"
+    "JPEGs at --quality (1..100, default 90); a photo is turned upright by its orientation tag\n"
+    "(--keep-orientation: as stored, which is how the player shows a JPEG). The Windows\n"
+    "scrpack.exe takes JPEG frames only.\n"
+    "\n"
     "How long each frame stays, in seconds at the default speed (15 ticks a second, rounded\n"
     "to whole ticks, at least 1, at most 2184.45 s; the viewer's Speed scales them all):\n"
     "--each gives every frame one duration; --frame N=SECONDS gives frame N (counted from 1)\n"
     "its own, and may be repeated; --durations FILE reads \"NAME SECONDS\" lines, by the\n"
-    "frame files' names, as extract writes them into durations.txt. --frame wins over\n"
-    "--durations, which wins over --each. Without any, each frame stays one tick.\n"
-    "--hold N adds N ticks of rest on the first and the last frame.\n"
+    "input files' names, as extract writes them into durations.txt. --frame wins over\n"
+    "--durations, which wins over an animation's delays, which win over --each. Without any,\n"
+    "each frame stays one tick. --hold N adds N ticks of rest on the first and the last frame.\n"
+    "\n"
     "The player draws every frame at frame 1's size: --one-size WxH scales each frame of\n"
     "another size to fit whole on a black WxH canvas (--fill: to fill it, cutting what\n"
-    "overhangs) and encodes it again as a baseline JPEG at --quality (1..100, default 90).\n"
-    "Frames already WxH are kept as they are.\n";
+    "overhangs); --fit WxH scales frames larger than WxH down to fit it. Frames already\n"
+    "fitting are kept as they are.\n";
 
 struct UsageError : ToolError {
     using ToolError::ToolError;
 };
+
+std::string FormatNumber(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
 
 std::int32_t ParseHold(const std::string& text) {
     std::size_t used = 0;
@@ -60,16 +82,21 @@ std::int32_t ParseHold(const std::string& text) {
     return static_cast<std::int32_t>(value);
 }
 
-int ParseQuality(const std::string& text) {
+// A number of `option` from `lowest` to `highest`, whole where asked.
+double ParseNumber(const std::string& text, const std::string& option, double lowest,
+                   double highest, bool whole) {
     std::size_t used = 0;
-    int value = 0;
+    double value = 0;
     try {
-        value = std::stoi(text, &used);
+        value = std::stod(text, &used);
     } catch (const std::exception&) {
         used = 0;
     }
-    if (used == 0 || used != text.size() || value < 1 || value > 100)
-        throw UsageError("--quality takes a whole number from 1 to 100, not \"" + text + "\"");
+    if (used == 0 || used != text.size() || !(value >= lowest && value <= highest) ||
+        (whole && value != static_cast<long long>(value)))
+        throw UsageError(option + " takes " + (whole ? "a whole number" : "a number") + " from " +
+                         FormatNumber(lowest) + " to " + FormatNumber(highest) + ", not \"" +
+                         text + "\"");
     return value;
 }
 
@@ -81,9 +108,9 @@ scrpack::PlayerKind ParsePlayer(const std::optional<std::string>& text) {
 
 struct Arguments {
     std::optional<std::string> out, playerTemplate, player, hold, each, durationsFile, oneSize,
-        quality;
+        quality, fit, clipStart, clipEnd, rate;
     std::vector<std::string> frameDurations;
-    bool hideCredit = false, fill = false;
+    bool hideCredit = false, fill = false, keepOrientation = false, oneTickEach = false;
     std::vector<std::string> positional;
 };
 
@@ -116,6 +143,18 @@ Arguments Parse(const std::vector<std::string>& args) {
             value(parsed.quality);
         else if (arg == "--fill")
             parsed.fill = true;
+        else if (arg == "--fit")
+            value(parsed.fit);
+        else if (arg == "--keep-orientation")
+            parsed.keepOrientation = true;
+        else if (arg == "--one-tick-each")
+            parsed.oneTickEach = true;
+        else if (arg == "--clip-start")
+            value(parsed.clipStart);
+        else if (arg == "--clip-end")
+            value(parsed.clipEnd);
+        else if (arg == "--rate")
+            value(parsed.rate);
         else if (arg == "--each")
             value(parsed.each);
         else if (arg == "--durations")
@@ -147,13 +186,11 @@ void Check(const std::string& command, const Arguments& a, const CommandShape& s
         throw UsageError("--template is not used by " + command);
     if (a.player && !shape.playerTemplate) throw UsageError("--player is not used by " + command);
     if ((a.hold || a.hideCredit || a.each || a.durationsFile || !a.frameDurations.empty() ||
-         a.oneSize || a.fill || a.quality) &&
+         a.oneSize || a.fill || a.quality || a.fit || a.keepOrientation || a.oneTickEach ||
+         a.clipStart || a.clipEnd || a.rate) &&
         !shape.headerOptions)
-        throw UsageError(
-            "--hold, --hide-credit, --each, --frame, --durations, --one-size, --fill and "
-            "--quality belong to pack");
-    if ((a.fill || a.quality) && !a.oneSize)
-        throw UsageError("--fill and --quality go with --one-size");
+        throw UsageError("the options for frames and their durations belong to pack");
+    if (a.fill && !a.oneSize) throw UsageError("--fill goes with --one-size");
     if (a.positional.size() < shape.minFiles || a.positional.size() > shape.maxFiles)
         throw UsageError("wrong number of files for " + command);
 }
@@ -186,16 +223,20 @@ int Run(const std::vector<std::string>& args) {
         options.holdTicks = a.hold ? ParseHold(*a.hold) : 0;
         options.hideCredit = a.hideCredit;
         for (const auto& frame : a.positional) options.frames.push_back(PathFromUtf8(frame));
-        scrpack::DurationChoices durations;
+        scrpack::DurationChoices& durations = options.durations;
         if (a.each) durations.each = scrpack::TicksFromSeconds(*a.each, "--each");
         if (a.durationsFile) scrpack::ReadDurationsFile(durations, PathFromUtf8(*a.durationsFile));
         for (const auto& text : a.frameDurations) scrpack::AddFrameDuration(durations, text);
-        options.ticks = scrpack::ResolveDurations(durations, options.frames);
-        if (a.oneSize) {
-            options.oneSize = scrpack::ParseOneSize(*a.oneSize);
-            options.oneSize->fill = a.fill;
-            if (a.quality) options.oneSize->quality = ParseQuality(*a.quality);
-        }
+        scrpack::MakeOptions& make = options.make;
+        if (a.quality) make.quality = static_cast<int>(ParseNumber(*a.quality, "--quality", 1, 100, true));
+        if (a.oneSize) make.oneSize = scrpack::ParseBox(*a.oneSize, "--one-size");
+        if (a.fit) make.fit = scrpack::ParseBox(*a.fit, "--fit");
+        make.fill = a.fill;
+        make.keepOrientation = a.keepOrientation;
+        make.oneTickEach = a.oneTickEach;
+        if (a.clipStart) make.clipStart = ParseNumber(*a.clipStart, "--clip-start", 0, 1e9, false);
+        if (a.clipEnd) make.clipEnd = ParseNumber(*a.clipEnd, "--clip-end", 0, 1e9, false);
+        if (a.rate) make.rate = ParseNumber(*a.rate, "--rate", 0.01, 1000, false);
         return scrpack::Pack(options);
     }
     if (command == "info") {

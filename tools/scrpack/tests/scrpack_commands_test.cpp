@@ -83,6 +83,9 @@ TEST_F(ScrpackTest, PackInfoExtractRoundTrip) {
                             " bytes, 187 x 199 pixels, baseline, 3 components\n"
                             "show: 3 ticks, 0.201 s at the default speed, once through, one "
                             "tick a frame\n"
+                            "memory: the frames need 0.3 MB when played (4 bytes a pixel); "
+                            "32-bit player: fits; 64-bit player: fits where the computer has "
+                            "that much memory free\n"
                             "note: frames of different sizes: the player draws every frame at "
                             "frame 1's size (187 x 199)\n"
                             "no problems\n");
@@ -330,14 +333,14 @@ TEST_F(ScrpackTest, BadInputsGiveOneErrorLineAndNoOutput) {
     } cases[] = {
         {"a PNG among the frames",
          {"pack", "-o", out, "--template", player, framePaths[0], player},
-         "player.scr: not a JPEG the player can show"},
+         "player.scr: a Windows program, not a picture, animation or clip this tool reads"},
         {"a JPEG cut short",
          {"pack", "-o", out, "--template", player, (dir / "cut.jpg").string()},
          "cut short"},
         {"a missing frame",
          {"pack", "-o", out, "--template", player, (dir / "nope.jpg").string()},
          "nope.jpg: cannot open"},
-        {"1025 frames", many, "1 to 1024 frames; 1025 given"},
+        {"1025 frames", many, "1 to 1024 frames; "},
         {"no frames", {"pack", "-o", out, "--template", player}, "wrong number of files"},
         {"a template of the wrong size",
          {"pack", "-o", out, "--template", (dir / "short-player.scr").string(), framePaths[0]},
