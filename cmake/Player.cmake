@@ -68,7 +68,11 @@ add_custom_command(TARGET constructor_probe POST_BUILD
 set(BACKEND_SOURCES ${WIN32_SOURCES})
 list(FILTER BACKEND_SOURCES EXCLUDE REGEX "/entry\\.cpp$")
 
-add_subdirectory(tests/win)
+# The Windows back end's tests build GoogleTest from Debian's sources, which a machine set up
+# only for playing does not have.
+if(EXISTS /usr/src/googletest/googletest/src/gtest-all.cc)
+    add_subdirectory(tests/win)
+endif()
 include(cmake/DemoSaver.cmake)
 
 # LoadFrames timed in-process by bench/load_frames.sh.

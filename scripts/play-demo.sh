@@ -5,8 +5,10 @@
 # and of the settings dialog as PNG files, prints where they are, and ends the show itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
-bash scripts/build.sh
+bash scripts/setup.sh --play
+# The 64-bit player and the demo saver only: no tests, tools or page.
+cmake --preset win64 >/dev/null
+cmake --build --preset win64 -j"$(nproc)" --target lumenweave_player lumenweave_demo
 
 demo=$PWD/build/win64/lumenweave-demo.scr
 # Wine needs a UTF-8 locale for file names beyond ASCII, whatever the caller has set.

@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need on a fresh Debian 12 machine (as root).
+# With --play, only what building the 64-bit player and playing the demo saver under Wine need.
 set -euo pipefail
-packages=(
-    cmake make g++ clang llvm libclang-rt-14-dev git python3
-    g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+play_packages=(
+    cmake make g++ g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
+    wine64 xvfb x11-utils xdotool imagemagick
+)
+test_packages=(
+    clang llvm libclang-rt-14-dev git python3
+    g++-mingw-w64-i686 binutils-mingw-w64-i686
     googletest libgtest-dev
-    wine64 xvfb x11-utils xdotool xrestop imagemagick libjpeg-turbo-progs libturbojpeg0-dev procps time bc
-    libx11-dev libxext-dev libxrandr-dev xfonts-base xscreensaver pkg-config libvips-dev
+    xrestop libjpeg-turbo-progs libturbojpeg0-dev procps time bc
+    libx11-dev libxext-dev libxrandr-dev xfonts-base xscreensaver
+    pkg-config libvips-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     emscripten node-acorn nodejs chromium firefox-esr ffmpeg
 )
+packages=("${play_packages[@]}")
+[ "${1:-}" = --play ] || packages+=("${test_packages[@]}")
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 # Some builds of nodejs bring npm with them and conflict with Debian's npm package.
-command -v npm >/dev/null || missing+=(npm)
+[ "${1:-}" = --play ] || command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
@@ -48,5 +56,6 @@ install_locked() {  # install_locked DIR WHAT
         (cd "$dir" && npm ci --no-audit --no-fund)
     fi
 }
+[ "${1:-}" = --play ] && exit 0
 install_locked studio "the page's build tool"
 install_locked studio/tests "the browser tests' packages"
