@@ -194,7 +194,7 @@ std::vector<std::uint8_t> EncodeRgb(const std::uint8_t* rgb, int width, int heig
 
 }  // namespace scrpack
 
-#else
+#elif !defined(_WIN32)  // Windows has its own, through the imaging component
 
 #include "tools/scrpack/tool_files.h"
 

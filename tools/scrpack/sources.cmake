@@ -3,10 +3,12 @@
 set(SCRPACK_LIBRARY_SOURCES
     ${CMAKE_SOURCE_DIR}/tools/scrpack/commands.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/embedded_players.cpp
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/exif_orientation.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/frame_durations.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/jpeg_facts.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/clip_frames.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/converters_vips.cpp
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/converters_wic.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/frame_making.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/input_kinds.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/player_memory.cpp
