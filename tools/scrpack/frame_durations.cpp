@@ -18,16 +18,10 @@ std::int32_t DefaultTickMilliseconds() {
 }
 
 std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what) {
-    std::size_t used = 0;
-    double seconds = 0;
-    try {
-        seconds = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !std::isfinite(seconds) || seconds < 0)
+    const std::optional<double> seconds = NumberIn(text);
+    if (!seconds || *seconds < 0)
         throw ToolError(what + " needs a number of seconds, not \"" + text + "\"");
-    const double ticks = std::max(1.0, std::round(seconds * TicksPerSecond()));
+    const double ticks = std::max(1.0, std::round(*seconds * TicksPerSecond()));
     if (ticks > payload::kMaxFrameTicks)
         throw ToolError(what + ": " + text + " s is longer than a frame may stay (" +
                         SecondsText(payload::kMaxFrameTicks) + ", " +

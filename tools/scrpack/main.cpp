@@ -85,15 +85,9 @@ std::int32_t ParseHold(const std::string& text) {
 // A number of `option` from `lowest` to `highest`, whole where asked.
 double ParseNumber(const std::string& text, const std::string& option, double lowest,
                    double highest, bool whole) {
-    std::size_t used = 0;
-    double value = 0;
-    try {
-        value = std::stod(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used == 0 || used != text.size() || !(value >= lowest && value <= highest) ||
-        (whole && value != static_cast<long long>(value)))
+    const std::optional<double> number = scrpack::NumberIn(text);
+    const double value = number.value_or(lowest - 1);
+    if (!(value >= lowest && value <= highest) || (whole && value != static_cast<long long>(value)))
         throw UsageError(option + " takes " + (whole ? "a whole number" : "a number") + " from " +
                          FormatNumber(lowest) + " to " + FormatNumber(highest) + ", not \"" +
                          text + "\"");

@@ -1,5 +1,6 @@
 #include "tools/scrpack/tool_files.h"
 
+#include <cmath>
 #include <fstream>
 #include <system_error>
 
@@ -14,6 +15,18 @@ namespace scrpack {
 std::string Shown(const fs::path& path) {
     std::u8string text = path.u8string();
     return {text.begin(), text.end()};
+}
+
+std::optional<double> NumberIn(const std::string& text) {
+    std::size_t used = 0;
+    double value = 0;
+    try {
+        value = std::stod(text, &used);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+    if (used != text.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
 }
 
 fs::path PathFromUtf8(const std::string& text) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -21,6 +22,8 @@ struct ToolError : std::runtime_error {
 };
 
 std::string Shown(const fs::path& path);  // a path as UTF-8 text for messages
+// The whole text as a finite decimal number, or nothing.
+std::optional<double> NumberIn(const std::string& text);
 fs::path PathFromUtf8(const std::string& text);
 
 std::vector<std::uint8_t> ReadWholeFile(const fs::path& path);
