@@ -35,7 +35,7 @@ import subprocess
 import sys
 import tempfile
 
-TEMPLATE_SIZE = 45056
+from saver_format import TEMPLATE_SIZE, saver
 SEED = 20240917
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -346,7 +346,7 @@ def flips(samples, rng, count):
 # ---- Savers
 
 def one_frame_saver(template, jpeg):
-    return template + struct.pack("<iih", 1, 0, 0) + struct.pack("<i", len(jpeg)) + jpeg
+    return bytes(saver(template, jpeg))
 
 
 def make_samples(work):

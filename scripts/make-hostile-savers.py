@@ -15,7 +15,8 @@ import subprocess
 import sys
 import tempfile
 
-TEMPLATE_SIZE = 45056
+from saver_format import TEMPLATE_SIZE, durations, saver
+
 FRAME_COUNT_AT = TEMPLATE_SIZE
 FIRST_FRAME_SIZE_AT = TEMPLATE_SIZE + 10
 RED = "rgb(224,64,32)"
@@ -68,6 +69,14 @@ def main():
 
         savers["plain"] = (plain, "two red 187 x 199 frames, well formed")
         savers["bare-template"] = (bytearray(template), "the template alone, no payload")
+        # Whatever follows the frames, they play: whole durations, or a tail the player ignores.
+        savers["durations-whole"] = (plain + durations([30, 30]), "frame durations of 2 s each")
+        savers["durations-cut-short"] = (plain + durations([30, 30])[:-3],
+                                         "frame durations without their last 3 bytes")
+        savers["durations-wrong-count"] = (plain + durations([30, 30, 30]),
+                                           "frame durations for 3 frames after 2")
+        savers["random-tail"] = (plain + bytes(random.Random(7).getrandbits(8) for _ in range(64)),
+                                 "64 random bytes after the frames")
         savers["header-cut-short"] = (plain[:TEMPLATE_SIZE + 6], "6 of the 10 header bytes")
         for value, name in ((0, "0"), (-1, "minus-1"), (1025, "1025"), (2147483647, "2147483647")):
             savers[f"framecount-{name}"] = (with_int32(plain, FRAME_COUNT_AT, value),
@@ -81,21 +90,19 @@ def main():
 
         noise = random.Random(20240611)
         junk = bytes(noise.getrandbits(8) for _ in range(4096))
-        header = struct.pack("<iih", 1, 0, 0)
-        savers["random-record"] = (bytearray(template) + header + struct.pack("<i", len(junk)) + junk,
-                                   "one record of 4096 random bytes")
+        savers["random-record"] = (saver(template, junk), "one record of 4096 random bytes")
         # A noisy frame, so that most of its bytes are image data and the cut falls inside it.
         noisy = frame("noisy", "187x199", RED, "-attenuate", "0.25", "+noise", "Gaussian")
         with open(noisy, "rb") as f:
             whole = f.read()
         half = whole[:len(whole) // 2]
-        savers["jpeg-cut-in-half"] = (bytearray(template) + header + struct.pack("<i", len(half)) + half,
+        savers["jpeg-cut-in-half"] = (saver(template, half),
                                       f"one record: the first {len(half)} of {len(whole)} JPEG bytes")
 
         # Frame headers claiming huge sizes over the data of a small frame.
         with open(red1, "rb") as f:
             small = f.read()
-        one_frame = lambda data: bytearray(template) + header + struct.pack("<i", len(data)) + data
+        one_frame = lambda data: saver(template, data)
 
         def claiming(width, height, stray=b""):
             data = bytearray(small)

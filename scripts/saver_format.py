@@ -1,0 +1,34 @@
+"""The saver format for the Python generators of test savers: the player template, the
+10-byte payload header and the records (a 32-bit FrameSize, then the bytes), little-endian.
+The template size is read from payload/payload_format.h, its one home."""
+import pathlib
+import re
+import struct
+import zlib
+
+_FORMAT_HEADER = pathlib.Path(__file__).resolve().parent.parent / "payload" / "payload_format.h"
+TEMPLATE_SIZE = int(re.search(r"kTemplateSize = (\d+);", _FORMAT_HEADER.read_text()).group(1))
+
+
+def header(frame_count, hold_ticks=0, hide_credit=0):
+    return struct.pack("<iih", frame_count, hold_ticks, hide_credit)
+
+
+def record(data, frame_size=None):
+    """A frame record: FrameSize (the data's length unless given), then the data."""
+    return struct.pack("<i", len(data) if frame_size is None else frame_size) + data
+
+
+def saver(template, *records, frame_count=None, hold_ticks=0, hide_credit=0):
+    """The template, a header counting the records (or frame_count) and the records' data."""
+    count = len(records) if frame_count is None else frame_count
+    return (bytearray(template) + header(count, hold_ticks, hide_credit) +
+            b"".join(record(data) for data in records))
+
+
+def durations(ticks, count=None):
+    """The frame durations record: "LWFD", version 1, the count (len(ticks) unless given), the
+    ticks, and the CRC-32 of all that."""
+    body = b"LWFD" + struct.pack("<Hi", 1, len(ticks) if count is None else count)
+    body += b"".join(struct.pack("<H", t) for t in ticks)
+    return body + struct.pack("<I", zlib.crc32(body))
