@@ -1,11 +1,10 @@
 # lumenweave-x11: the core's display window (loader, layout, tick) on the X11 back end, for
 # X11 screen-saver daemons and for trying a saver from a terminal; frames decoded by
-# libjpeg-turbo. Installed with its settings description where xscreensaver looks, and
+# libjpeg (libjpeg-turbo). Installed with its settings description where xscreensaver looks, and
 # packed as a Debian package by CPack.
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
-find_library(TURBOJPEG_LIBRARY NAMES turbojpeg REQUIRED)
-find_path(TURBOJPEG_INCLUDE_DIR turbojpeg.h REQUIRED)
+find_package(JPEG REQUIRED)
 if(NOT X11_Xext_FOUND OR NOT X11_Xrandr_FOUND)
     message(FATAL_ERROR "lumenweave-x11 needs libxext-dev and libxrandr-dev")
 endif()
@@ -15,11 +14,12 @@ file(GLOB X11_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp)
 file(GLOB X11_DISPLAY_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/display/*.cpp ${CMAKE_SOURCE_DIR}/payload/*.cpp)
 file(GLOB X11_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/x11/*.cpp)
-list(REMOVE_ITEM X11_BACKEND_SOURCES ${CMAKE_SOURCE_DIR}/platform/x11/main.cpp
-    ${CMAKE_SOURCE_DIR}/platform/x11/command_options.cpp)
+set(X11_TEXT_SOURCES ${CMAKE_SOURCE_DIR}/platform/x11/command_options.cpp
+    ${CMAKE_SOURCE_DIR}/platform/x11/xscreensaver_programs.cpp)
+list(REMOVE_ITEM X11_BACKEND_SOURCES ${CMAKE_SOURCE_DIR}/platform/x11/main.cpp ${X11_TEXT_SOURCES})
 
-# The options' parsing alone, for the unit tests.
-add_library(lumenweave_x11_options OBJECT ${CMAKE_SOURCE_DIR}/platform/x11/command_options.cpp)
+# The command line and the ~/.xscreensaver edit alone, for the unit tests.
+add_library(lumenweave_x11_options OBJECT ${X11_TEXT_SOURCES})
 target_include_directories(lumenweave_x11_options PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(unit_tests PRIVATE lumenweave_x11_options)
 
@@ -27,9 +27,11 @@ add_executable(lumenweave-x11 ${CMAKE_SOURCE_DIR}/platform/x11/main.cpp ${X11_BA
     $<TARGET_OBJECTS:lumenweave_x11_options>
     ${X11_COMMON_SOURCES} ${CMAKE_SOURCE_DIR}/startup/exit_guard.cpp
     ${CMAKE_SOURCE_DIR}/startup/show_entry.cpp ${CMAKE_SOURCE_DIR}/settings/settings_store.cpp
-    ${X11_DISPLAY_SOURCES})
-target_include_directories(lumenweave-x11 PRIVATE ${CMAKE_SOURCE_DIR} ${TURBOJPEG_INCLUDE_DIR})
-target_link_libraries(lumenweave-x11 PRIVATE X11::X11 X11::Xext X11::Xrandr ${TURBOJPEG_LIBRARY}
+    ${X11_DISPLAY_SOURCES}
+    # The packer's reading of a saver's records and frames, for the reasons a saver fails.
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/saver_layout.cpp ${CMAKE_SOURCE_DIR}/tools/scrpack/jpeg_facts.cpp)
+target_include_directories(lumenweave-x11 PRIVATE ${CMAKE_SOURCE_DIR} )
+target_link_libraries(lumenweave-x11 PRIVATE X11::X11 X11::Xext X11::Xrandr JPEG::JPEG
     Threads::Threads)
 
 include(GNUInstallDirs)
@@ -56,7 +58,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # One package for each library the program loads (tests/x11/deb_package.sh checks them).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libx11-6, libxext6, libxrandr2, libturbojpeg0")
+    "libc6, libgcc-s1, libstdc++6, libx11-6, libxext6, libxrandr2, libjpeg62-turbo")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xsecurelock")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

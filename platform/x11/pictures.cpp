@@ -1,10 +1,9 @@
-// Pictures: frames decoded by libjpeg-turbo on worker threads, straight into the server's
+// Pictures: frames decoded by libjpeg on worker threads, straight into the server's
 // pixel layout. A picture goes to the server the first time it is drawn, at the size it is
 // drawn (the layout draws every frame at one size), and its pixels then leave this process:
 // each tick is a copy between pixmaps in the server. Sizes in HIMETRIC are those of a
 // picture of that many pixels at 96 dots per inch.
 #include <malloc.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -19,6 +18,7 @@
 
 #include "common/screen_units.h"
 #include "platform/platform.h"
+#include "platform/x11/jpeg_decoder.h"
 #include "platform/x11/pixel_buffer.h"
 #include "platform/x11/x11_host.h"
 
@@ -38,26 +38,20 @@ namespace {
 using platform::Picture;
 using platform::x11::Host;
 
-// One decoder per thread: a TurboJPEG handle is not shared.
-Picture* Decode(tjhandle decoder, const std::uint8_t* data, std::size_t size) {
-    int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (!decoder || size > 0xffffffffu ||
-        tjDecompressHeader3(decoder, data, static_cast<unsigned long>(size), &width, &height,
-                            &subsampling, &colourspace) != 0)
-        return nullptr;
-    platform::x11::PixelBuffer pixels(width, height);
-    if (!pixels) return nullptr;
-    const int result = tjDecompress2(decoder, data, static_cast<unsigned long>(size),
-                                     reinterpret_cast<unsigned char*>(pixels.get()), width,
-                                     width * 4, height, Host.layout.turboFormat, 0);
-    // A warning (data cut short, say) still leaves a whole picture, as other decoders show
-    // it; only an error refuses the frame.
-    if (result != 0 && tjGetErrorCode(decoder) != TJERR_WARNING) return nullptr;
+// The frame's picture, or null with libjpeg's reason in `error`.
+Picture* Decode(const std::uint8_t* data, std::size_t size, std::string& error) {
+    platform::x11::DecodedJpeg decoded = platform::x11::DecodeJpeg(
+        data, size, Host.layout.outputSpace, platform::x11::StopRequested);
+    error = decoded.error;
+    if (!decoded.pixels) return nullptr;
     auto* picture = new (std::nothrow) Picture{};
-    if (!picture) return nullptr;
-    picture->width = width;
-    picture->height = height;
-    picture->pixels = std::move(pixels);
+    if (!picture) {
+        error = "no memory for the picture";
+        return nullptr;
+    }
+    picture->width = decoded.width;
+    picture->height = decoded.height;
+    picture->pixels = std::move(decoded.pixels);
     return picture;
 }
 
@@ -118,28 +112,28 @@ void Paint(Drawable target, const Picture* picture, int x, int y, int width, int
 namespace platform {
 
 Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
-    tjhandle decoder = tjInitDecompress();
-    Picture* picture = Decode(decoder, data, size);
-    if (decoder) tjDestroy(decoder);
-    return picture;
+    std::string error;
+    return Decode(data, size, error);
 }
 
-// Workers take the frames in the order they were queued; each writes its own slot.
+// Workers take the frames in the order they were queued; each writes its own slot. The first
+// frame that does not decode is named, with libjpeg's reason, for the message.
 struct DecodeQueue {
     struct Job {
         Picture** slot;
         std::unique_ptr<std::uint8_t[]> data;
         std::size_t size;
+        std::int32_t frame;
     };
     std::mutex lock;
     std::condition_variable wake;
     std::deque<Job> jobs;
     bool closed = false;
     bool failed = false;
+    std::int32_t queued = 0;
     std::vector<std::thread> workers;
 
     void Work() {
-        tjhandle decoder = tjInitDecompress();
         for (;;) {
             Job job;
             {
@@ -150,15 +144,18 @@ struct DecodeQueue {
                 jobs.pop_front();
                 if (failed || x11::StopRequested) continue;
             }
-            Picture* picture = Decode(decoder, job.data.get(), job.size);
+            std::string error;
+            Picture* picture = Decode(job.data.get(), job.size, error);
             job.data.reset();
             std::lock_guard<std::mutex> hold(lock);
-            if (picture)
+            if (picture) {
                 *job.slot = picture;
-            else
+            } else if (!failed && !x11::StopRequested) {
                 failed = true;
+                x11::Host.decodeFailure =
+                    "frame " + std::to_string(job.frame) + " does not decode: " + error;
+            }
         }
-        if (decoder) tjDestroy(decoder);
     }
 };
 
@@ -175,7 +172,7 @@ bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_
                  std::size_t size) {
     std::lock_guard<std::mutex> hold(queue->lock);
     if (queue->failed || x11::StopRequested) return false;
-    queue->jobs.push_back({slot, std::move(data), size});
+    queue->jobs.push_back({slot, std::move(data), size, ++queue->queued});
     queue->wake.notify_one();
     return true;
 }
@@ -223,7 +220,8 @@ std::uint64_t MemoryLeftForPictures() {
     while (std::fgets(line, sizeof line, info))
         if (std::sscanf(line, "MemAvailable: %lu kB", &kilobytes) == 1) break;
     std::fclose(info);
-    return std::uint64_t{kilobytes} * 1024;
+    x11::Host.memoryLeft = std::uint64_t{kilobytes} * 1024;
+    return x11::Host.memoryLeft;
 }
 
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {
