@@ -53,7 +53,7 @@ std::string Judge(std::span<const std::uint8_t> file) {
         const scrpack::RecordPlace& place = layout.records[i];
         const scrpack::JpegFacts facts = scrpack::InspectJpeg(file.subspan(place.dataOffset, place.size));
         if (!facts.problem.empty())
-            return "This scr file is corrupt: frame " + std::to_string(i + 1) + ": " + facts.problem;
+            return "This scr file is corrupt: record " + std::to_string(i + 1) + ": " + facts.problem;
     }
     return {};
 }
