@@ -31,6 +31,9 @@ add_executable(lumenweave-x11 ${CMAKE_SOURCE_DIR}/platform/x11/main.cpp ${X11_BA
     # The packer's reading of a saver's records and frames, for the reasons a saver fails.
     ${CMAKE_SOURCE_DIR}/tools/scrpack/saver_layout.cpp ${CMAKE_SOURCE_DIR}/tools/scrpack/jpeg_facts.cpp)
 target_include_directories(lumenweave-x11 PRIVATE ${CMAKE_SOURCE_DIR} )
+# Debian's hardening: checked string functions and a read-only relocation table from the start.
+target_compile_definitions(lumenweave-x11 PRIVATE _FORTIFY_SOURCE=2)
+target_link_options(lumenweave-x11 PRIVATE -Wl,-z,relro,-z,now)
 target_link_libraries(lumenweave-x11 PRIVATE X11::X11 X11::Xext X11::Xrandr JPEG::JPEG
     Threads::Threads)
 
@@ -48,10 +51,42 @@ install(FILES ${CMAKE_SOURCE_DIR}/platform/x11/lumenweave-x11.xml
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/platform/x11/saver_lumenweave
     DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock)
 
+# scrpack, so that savers can be made where the player is installed. Its target is made after
+# this file is read (tools/), so the install rule is added at the end of the configuration;
+# a rule for the target, not its file, lets the package strip it.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
+    install TARGETS scrpack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual pages and the changelog go in compressed as Debian has them (gzip -9n: no name
+# or time inside, so the same sources give the same package); the copyright file as it is.
+set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+set(COMPRESSED_DOCS)
+foreach(pair docs/man/lumenweave-x11.6:lumenweave-x11.6.gz docs/man/scrpack.1:scrpack.1.gz
+        packaging/debian/changelog:changelog.gz)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 source)
+    list(GET pair 1 compressed)
+    add_custom_command(OUTPUT ${PACKAGING_OUT}/${compressed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGING_OUT}
+        COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" - ${CMAKE_SOURCE_DIR}/${source}
+            ${PACKAGING_OUT}/${compressed}
+        DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+        VERBATIM)
+    list(APPEND COMPRESSED_DOCS ${PACKAGING_OUT}/${compressed})
+endforeach()
+add_custom_target(lumenweave_x11_docs ALL DEPENDS ${COMPRESSED_DOCS})
+install(FILES ${PACKAGING_OUT}/lumenweave-x11.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PACKAGING_OUT}/scrpack.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PACKAGING_OUT}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/debian/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lumenweave-x11)
+
 set(CPACK_PACKAGE_NAME lumenweave-x11)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Lumenweave <lumenweave@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plays Lumenweave savers on X11 (xscreensaver, xsecurelock)")
+set(LUMENWEAVE_DEB_MAINTAINER "Lumenweave developers <dev@lumenweave.invalid>" CACHE STRING
+    "The Maintainer of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${LUMENWEAVE_DEB_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lumenweave saver player for xscreensaver and xsecurelock")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_SOURCE_DIR}/packaging/debian/description.txt)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The build folder's program keeps its debug information; the package's goes without it.
 set(CPACK_STRIP_FILES ON)
