@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         std::fputs(platform::x11::UsageText(program).c_str(), stdout);
         return 0;
     }
-    if (options.addToXscreensaver) return platform::x11::AddToXscreensaver(*options.addToXscreensaver);
+    if (options.addToXscreensaver) return platform::x11::AddToXscreensaver(options);
     // The saver a daemon's line without --saver plays, as xsecurelock's module does.
     if (options.saverPath.empty()) {
         const char* home = std::getenv("HOME");

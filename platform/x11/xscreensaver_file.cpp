@@ -11,9 +11,10 @@
 
 namespace platform::x11 {
 
-int AddToXscreensaver(const std::string& saverPath) {
+int AddToXscreensaver(const CommandOptions& options) {
     std::error_code error;
-    const std::filesystem::path saver = std::filesystem::absolute(saverPath, error);
+    const std::filesystem::path saver =
+        std::filesystem::absolute(options.addToXscreensaver.value_or(""), error);
     const std::string reason = WhyItDoesNotPlay(saver.string());
     if (!reason.empty()) {
         std::fprintf(stderr, "lumenweave-x11: %s: %s\n", saver.c_str(), reason.c_str());
@@ -36,7 +37,7 @@ int AddToXscreensaver(const std::string& saverPath) {
     const std::filesystem::path written = file.string() + ".lumenweave-new";
     {
         std::ofstream out(written, std::ios::trunc);
-        out << WithEntryInPrograms(text, ProgramsEntry(saver.string()));
+        out << WithEntryInPrograms(text, ProgramsEntry(saver.string(), options));
         if (!out.flush()) {
             std::fprintf(stderr, "lumenweave-x11: cannot write %s\n", written.c_str());
             return 1;

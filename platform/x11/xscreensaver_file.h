@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "platform/x11/command_options.h"
+
 namespace platform::x11 {
 
-// The process status: 0 when the file was written, 1 with the reason on stderr.
-int AddToXscreensaver(const std::string& saverPath);
+// Adds options.addToXscreensaver with the other options given. The process status: 0 when
+// the file was written, 1 with the reason on stderr.
+int AddToXscreensaver(const CommandOptions& options);
 
 }  // namespace platform::x11

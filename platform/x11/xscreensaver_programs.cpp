@@ -4,6 +4,8 @@
 #include <sstream>
 #include <vector>
 
+#include "common/saver_settings.h"
+
 namespace platform::x11 {
 
 namespace {
@@ -64,8 +66,14 @@ std::string ProgramsResource(const std::vector<std::string>& entries) {
 
 }  // namespace
 
-std::string ProgramsEntry(const std::string& saverPath) {
-    return std::string("\"Lumenweave\" ") + kProgram + " --root --saver " + ShellWord(saverPath);
+std::string ProgramsEntry(const std::string& saverPath, const CommandOptions& options) {
+    std::string entry = std::string("\"Lumenweave\" ") + kProgram + " --root";
+    if (options.moving == "0") entry += " --no-moving";
+    if (options.stretch == "1") entry += " --stretch";
+    if (options.reverse == "0") entry += " --no-reverse";
+    if (options.speed && *options.speed != std::to_string(kDefaultSpeed))
+        entry += " --speed " + ShellWord(*options.speed);
+    return entry + " --saver " + ShellWord(saverPath);
 }
 
 std::string WithEntryInPrograms(const std::string& file, const std::string& entry) {

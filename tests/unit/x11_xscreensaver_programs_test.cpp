@@ -21,6 +21,20 @@ const char kWritten[] =
 
 }  // namespace
 
+TEST(X11XscreensaverPrograms, TheEntryCarriesTheOptionsThatDifferFromTheDefaults) {
+    platform::x11::CommandOptions options;
+    options.moving = "0";
+    options.stretch = "1";
+    options.reverse = "1";  // the default: left out, as the settings program leaves it out
+    options.speed = "120";
+    EXPECT_EQ(ProgramsEntry("/a.scr", options),
+              "\"Lumenweave\" lumenweave-x11 --root --no-moving --stretch --speed 120 --saver /a.scr");
+    options = {};
+    options.speed = "75";
+    options.moving = "1";
+    EXPECT_EQ(ProgramsEntry("/a.scr", options), "\"Lumenweave\" lumenweave-x11 --root --saver /a.scr");
+}
+
 TEST(X11XscreensaverPrograms, TheEntryQuotesOnlyWhatTheShellWouldSplit) {
     EXPECT_EQ(ProgramsEntry("/home/me/holiday.scr"),
               "\"Lumenweave\" lumenweave-x11 --root --saver /home/me/holiday.scr");
