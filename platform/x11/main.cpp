@@ -12,6 +12,7 @@
 #include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/x11/command_options.h"
+#include "platform/x11/picture.h"
 #include "platform/x11/saver_check.h"
 #include "platform/x11/xscreensaver_file.h"
 #include "platform/x11/x11_host.h"
@@ -88,7 +89,8 @@ int main(int argc, char** argv) {
     // Under a daemon the reason is drawn on its window; in a window of its own, the program
     // says it on stderr and ends, without the display.
     const bool underDaemon = options.target == Target::Root || options.target == Target::GivenWindow;
-    std::string reason = platform::x11::WhyItDoesNotPlay(options.saverPath);
+    const platform::x11::SaverCheck check = platform::x11::CheckSaver(options.saverPath);
+    std::string reason = check.whyNot;
     const auto report = [&] {
         std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), options.saverPath.c_str(),
                      reason.c_str());
@@ -98,6 +100,7 @@ int main(int argc, char** argv) {
         return kFailedStatus;
     }
     if (!CatchStopSignals() || !platform::x11::Connect(options)) return kFailedStatus;
+    Host.keepCompressed = check.decodedBytes > platform::x11::DecodedFramesBudget();
     if (reason.empty()) reason = Play();
     if (!reason.empty()) {
         report();

@@ -1,8 +1,9 @@
 // Pictures: frames decoded by libjpeg on worker threads, straight into the server's
 // pixel layout. A picture goes to the server the first time it is drawn, at the size it is
 // drawn (the layout draws every frame at one size), and its pixels then leave this process:
-// each tick is a copy between pixmaps in the server. Sizes in HIMETRIC are those of a
-// picture of that many pixels at 96 dots per inch.
+// each tick is a copy between pixmaps in the server. A saver whose decoded frames would pass
+// the memory budget is kept as JPEG and decoded ahead as it plays (decode_ahead.h). Sizes in
+// HIMETRIC are those of a picture of that many pixels at 96 dots per inch.
 #include <malloc.h>
 
 #include <algorithm>
@@ -17,21 +18,27 @@
 #include <vector>
 
 #include "common/screen_units.h"
+#include "payload/jpeg_frame_header.h"
 #include "platform/platform.h"
+#include "platform/x11/decode_ahead.h"
 #include "platform/x11/jpeg_decoder.h"
-#include "platform/x11/pixel_buffer.h"
+#include "platform/x11/picture.h"
 #include "platform/x11/x11_host.h"
 
-namespace platform {
+namespace platform::x11 {
 
-struct Picture {
-    int width = 0, height = 0;
-    x11::PixelBuffer pixels;  // until the picture is in the server
-    Pixmap pixmap = 0;
-    int pixmapW = 0, pixmapH = 0;
-};
+void ScaleNearest(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, int toW,
+                  int toH) {
+    std::vector<int> columns(toW);
+    for (int x = 0; x < toW; ++x) columns[x] = int(std::int64_t(x) * fromW / toW);
+    for (int y = 0; y < toH; ++y) {
+        const std::uint32_t* row = from + std::size_t(std::int64_t(y) * fromH / toH) * fromW;
+        std::uint32_t* out = to + std::size_t(y) * toW;
+        for (int x = 0; x < toW; ++x) out[x] = row[columns[x]];
+    }
+}
 
-}  // namespace platform
+}  // namespace platform::x11
 
 namespace {
 
@@ -55,21 +62,42 @@ Picture* Decode(const std::uint8_t* data, std::size_t size, std::string& error) 
     return picture;
 }
 
-// Nearest pixel, as a stretched blit without smoothing draws it.
-void Scale(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, int toW, int toH) {
-    std::vector<int> columns(toW);
-    for (int x = 0; x < toW; ++x) columns[x] = int(std::int64_t(x) * fromW / toW);
-    for (int y = 0; y < toH; ++y) {
-        const std::uint32_t* row = from + std::size_t(std::int64_t(y) * fromH / toH) * fromW;
-        std::uint32_t* out = to + std::size_t(y) * toW;
-        for (int x = 0; x < toW; ++x) out[x] = row[columns[x]];
+// A frame kept as JPEG: its size from its frame header, its bytes as they are.
+Picture* Compressed(std::unique_ptr<std::uint8_t[]> data, std::size_t size, std::int32_t frame) {
+    const payload::JpegFrameHeader header = payload::FindFrameHeader(data.get(), size);
+    if (!payload::FramePlayable(header)) return nullptr;
+    auto* picture = new (std::nothrow) Picture{};
+    if (!picture) return nullptr;
+    picture->width = header.width;
+    picture->height = header.height;
+    picture->jpeg = std::move(data);
+    picture->jpegSize = size;
+    picture->frame = frame;
+    platform::x11::RegisterCompressed(picture);
+    return picture;
+}
+
+// A picture kept as JPEG, at the size asked for: decoded (ahead, most often) and sent to the
+// server; the server keeps only the last few.
+Pixmap DrawnCompressed(Picture* picture, int width, int height) {
+    if (!picture->pixmap || picture->pixmapW != width || picture->pixmapH != height) {
+        platform::x11::PixelBuffer pixels =
+            platform::x11::CompressedPixels(picture, width, height);
+        if (!pixels) return 0;
+        if (picture->pixmap) XFreePixmap(Host.display, picture->pixmap);
+        picture->pixmap = platform::x11::UploadPixels(pixels.get(), width, height);
+        picture->pixmapW = width;
+        picture->pixmapH = height;
     }
+    platform::x11::DrawnCompressed(picture, width, height);
+    return picture->pixmap;
 }
 
 // The picture's pixmap at the size asked for, made on its first use at that size.
 Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
     auto* picture = const_cast<Picture*>(constPicture);
     if (width <= 0 || height <= 0) return 0;
+    if (picture->jpeg) return DrawnCompressed(picture, width, height);
     if (picture->pixmap && picture->pixmapW == width && picture->pixmapH == height)
         return picture->pixmap;
     platform::x11::PixelBuffer source = std::move(picture->pixels);
@@ -91,7 +119,7 @@ Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
             picture->pixels = std::move(source);
             return 0;
         }
-        Scale(source.get(), sourceW, sourceH, scaled.get(), width, height);
+        platform::x11::ScaleNearest(source.get(), sourceW, sourceH, scaled.get(), width, height);
         upload = scaled.get();
     }
     if (picture->pixmap) XFreePixmap(Host.display, picture->pixmap);
@@ -145,8 +173,14 @@ struct DecodeQueue {
                 if (failed || x11::StopRequested) continue;
             }
             std::string error;
-            Picture* picture = Decode(job.data.get(), job.size, error);
-            job.data.reset();
+            Picture* picture = nullptr;
+            if (x11::Host.keepCompressed) {
+                picture = Compressed(std::move(job.data), job.size, job.frame);
+                error = "its frame header gives no size the player can show";
+            } else {
+                picture = Decode(job.data.get(), job.size, error);
+                job.data.reset();
+            }
             std::lock_guard<std::mutex> hold(lock);
             if (picture) {
                 *job.slot = picture;
@@ -195,6 +229,7 @@ bool FinishDecodes(DecodeQueue* queue) {
 
 void ReleasePicture(Picture* picture) {
     if (!picture) return;
+    if (picture->jpeg) x11::ForgetCompressed(picture);
     if (picture->pixmap && Host.display) XFreePixmap(Host.display, picture->pixmap);
     delete picture;
 }
@@ -211,8 +246,10 @@ float HimetricToPixelsX(std::int32_t himetric) { return HimetricToPixels(himetri
 
 float HimetricToPixelsY(std::int32_t himetric) { return HimetricToPixelsX(himetric); }
 
-// What the system can still give without swapping: the kernel's own estimate.
+// What the system can still give without swapping: the kernel's own estimate. Frames kept as
+// JPEG take no decoded memory: the loader is then told there is room for all of them.
 std::uint64_t MemoryLeftForPictures() {
+    if (x11::Host.keepCompressed) return ~std::uint64_t{0} >> 1;
     std::FILE* info = std::fopen("/proc/meminfo", "r");
     if (!info) return 0;
     char line[256];

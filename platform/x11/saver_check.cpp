@@ -38,47 +38,49 @@ private:
     std::size_t size_;
 };
 
-std::string Judge(std::span<const std::uint8_t> file) {
+SaverCheck Judge(std::span<const std::uint8_t> file) {
     if (file.size() < 2 || file[0] != 'M' || file[1] != 'Z')
-        return "not a saver: it does not begin with a Windows program";
+        return {"not a saver: it does not begin with a Windows program"};
     const scrpack::SaverLayout layout = scrpack::ReadLayout(file);
     if (file.size() <= payload::kTemplateSize)
-        return "shows nothing: no frames follow the " + std::to_string(payload::kTemplateSize) +
-               "-byte player";
+        return {"shows nothing: no frames follow the " + std::to_string(payload::kTemplateSize) +
+                "-byte player"};
     if (layout.header && !payload::FrameCountAccepted(layout.header->FrameCount))
-        return "shows nothing: FrameCount " + std::to_string(layout.header->FrameCount) +
-               " is outside 1.." + std::to_string(payload::kMaxFrameCount);
-    if (!layout.problems.empty()) return "This scr file is corrupt: " + layout.problems.front();
+        return {"shows nothing: FrameCount " + std::to_string(layout.header->FrameCount) +
+                " is outside 1.." + std::to_string(payload::kMaxFrameCount)};
+    if (!layout.problems.empty()) return {"This scr file is corrupt: " + layout.problems.front()};
+    SaverCheck plays;
     for (std::size_t i = 0; i < layout.records.size(); ++i) {
         const scrpack::RecordPlace& place = layout.records[i];
         const scrpack::JpegFacts facts = scrpack::InspectJpeg(file.subspan(place.dataOffset, place.size));
         if (!facts.problem.empty())
-            return "This scr file is corrupt: record " + std::to_string(i + 1) + ": " + facts.problem;
+            return {"This scr file is corrupt: record " + std::to_string(i + 1) + ": " + facts.problem};
+        plays.decodedBytes += std::uint64_t(facts.width) * std::uint64_t(facts.height) * 4;
     }
-    return {};
+    return plays;
 }
 
 }  // namespace
 
-std::string WhyItDoesNotPlay(const std::string& path) {
+SaverCheck CheckSaver(const std::string& path) {
     // Not blocking: a named pipe given by mistake is refused, not waited on.
     const int descriptor = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0) return std::string("cannot be opened: ") + std::strerror(errno);
+    if (descriptor < 0) return {std::string("cannot be opened: ") + std::strerror(errno)};
     struct stat status {};
-    std::string reason;
+    SaverCheck check;
     if (fstat(descriptor, &status) != 0) {
-        reason = std::string("cannot be read: ") + std::strerror(errno);
+        check.whyNot = std::string("cannot be read: ") + std::strerror(errno);
     } else if (S_ISDIR(status.st_mode)) {
-        reason = "is a folder, not a saver";
+        check.whyNot = "is a folder, not a saver";
     } else if (!S_ISREG(status.st_mode)) {
-        reason = "is not a regular file";
+        check.whyNot = "is not a regular file";
     } else {
         const MappedFile file(descriptor, static_cast<std::size_t>(status.st_size));
-        reason = file.Mapped() ? Judge(file.Bytes())
-                               : std::string("cannot be read: ") + std::strerror(errno);
+        check = file.Mapped() ? Judge(file.Bytes())
+                              : SaverCheck{std::string("cannot be read: ") + std::strerror(errno)};
     }
     close(descriptor);
-    return reason;
+    return check;
 }
 
 }  // namespace platform::x11

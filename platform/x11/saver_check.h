@@ -3,11 +3,16 @@
 // first broken record or frame, by the same rules as "scrpack info".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform::x11 {
 
-// Empty when the saver plays; else one line saying why it does not.
-std::string WhyItDoesNotPlay(const std::string& path);
+struct SaverCheck {
+    std::string whyNot;             // empty when the saver plays; else one line saying why
+    std::uint64_t decodedBytes = 0;  // its frames' pixels, 4 bytes each, when it plays
+};
+
+SaverCheck CheckSaver(const std::string& path);
 
 }  // namespace platform::x11

@@ -57,6 +57,7 @@ struct X11Host {
     bool failed = false;  // a message said the saver cannot be played
     std::string decodeFailure;  // which frame did not decode, and why
     std::uint64_t memoryLeft = 0;  // what the loader was told it could decode into
+    bool keepCompressed = false;  // the frames pass the budget: kept as JPEG, decoded ahead
     int wakePipe[2] = {-1, -1};
 };
 

@@ -15,7 +15,7 @@ int AddToXscreensaver(const CommandOptions& options) {
     std::error_code error;
     const std::filesystem::path saver =
         std::filesystem::absolute(options.addToXscreensaver.value_or(""), error);
-    const std::string reason = WhyItDoesNotPlay(saver.string());
+    const std::string reason = CheckSaver(saver.string()).whyNot;
     if (!reason.empty()) {
         std::fprintf(stderr, "lumenweave-x11: %s: %s\n", saver.c_str(), reason.c_str());
         return 1;

@@ -257,6 +257,44 @@ sequence 4 --no-reverse
 log "--no-reverse: ${seen}"
 check "--no-reverse plays the frames 1, 2, 3, 1" [ "${seen%% *}" = RGBR ]
 
+# ---- Frames kept as JPEG ----------------------------------------------------------------------
+# A saver whose decoded frames pass the budget (LUMENWEAVE_DECODED_BUDGET_MB; 0 here, so every
+# saver passes it) is kept as JPEG and decoded ahead as it plays: the same frames in the same
+# order and layout, and the server holds the pixmaps of only the last few frames drawn
+# (xrestop's pixmap bytes for the player, against 12 frames held with no budget).
+export LUMENWEAVE_DECODED_BUDGET_MB=0
+sequence 5 --reverse
+log "kept as JPEG, --reverse: ${seen}"
+check "kept as JPEG: --reverse plays the frames 1, 2, 3, 2, 1" [ "${seen%% *}" = RGBGR ]
+start --no-moving --stretch "$HIDDEN"
+check "kept as JPEG: --stretch fills the height (512x768+256+0)" shows_box 10 1024x768+0+0 512x768+256+0
+stop
+twelve=()
+for _ in 1 2 3 4; do twelve+=("$WORK/red.jpg" "$WORK/lime.jpg" "$WORK/blue.jpg"); done
+"$SCRPACK" pack -o "$WORK/twelve.scr" --template "$TEMPLATE" "${twelve[@]}" >/dev/null
+pixmap_bytes() {
+    xrestop -b -m 1 2>/dev/null | awk '
+        /^[0-9]+ - / { ours = index($0, "Lumenweave ScreenSaver") > 0 }
+        ours && $1 == "pixmap" && $2 == "bytes" { bytes = $4 }
+        END { print bytes + 0 }'
+}
+frame_bytes=$((200 * 300 * 4))
+for budget in 0 off; do
+    LUMENWEAVE_DECODED_BUDGET_MB=$budget start --no-moving --speed 150 "$WORK/twelve.scr"
+    sleep 2  # a dozen cycles
+    held=$(pixmap_bytes)
+    log "budget $budget: the server holds $held bytes of pixmaps (a frame is $frame_bytes)"
+    if [ "$budget" = 0 ]; then
+        check "kept as JPEG: the server holds at most 6 frames' pixmaps of 12" \
+            [ "$held" -gt 0 -a "$held" -le $((6 * frame_bytes)) ]
+    else
+        check "no budget: the server holds all 12 frames" [ "$held" -ge $((12 * frame_bytes)) ]
+    fi
+    check "budget $budget: still playing" alive
+    stop
+done
+unset LUMENWEAVE_DECODED_BUDGET_MB
+
 # ---- Signals ---------------------------------------------------------------------------------
 # The time runs from the kill to the end seen (polled every 20 ms, so it reads a little long).
 for signal in TERM INT HUP; do
