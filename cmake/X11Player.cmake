@@ -5,8 +5,8 @@
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
 find_package(JPEG REQUIRED)
-if(NOT X11_Xext_FOUND OR NOT X11_Xrandr_FOUND)
-    message(FATAL_ERROR "lumenweave-x11 needs libxext-dev and libxrandr-dev")
+if(NOT X11_Xext_FOUND OR NOT X11_Xrandr_FOUND OR NOT X11_Xrender_FOUND)
+    message(FATAL_ERROR "lumenweave-x11 needs libxext-dev, libxrandr-dev and libxrender-dev")
 endif()
 
 # The show's part of the core: no command line of Windows, no settings dialog.
@@ -34,7 +34,7 @@ target_include_directories(lumenweave-x11 PRIVATE ${CMAKE_SOURCE_DIR} )
 # Debian's hardening: checked string functions and a read-only relocation table from the start.
 target_compile_definitions(lumenweave-x11 PRIVATE _FORTIFY_SOURCE=2)
 target_link_options(lumenweave-x11 PRIVATE -Wl,-z,relro,-z,now)
-target_link_libraries(lumenweave-x11 PRIVATE X11::X11 X11::Xext X11::Xrandr JPEG::JPEG
+target_link_libraries(lumenweave-x11 PRIVATE X11::X11 X11::Xext X11::Xrandr X11::Xrender JPEG::JPEG
     Threads::Threads)
 
 include(GNUInstallDirs)
@@ -93,7 +93,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # One package for each library the program loads (tests/x11/deb_package.sh checks them).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libx11-6, libxext6, libxrandr2, libjpeg62-turbo")
+    "libc6, libgcc-s1, libstdc++6, libx11-6, libxext6, libxrandr2, libxrender1, libjpeg62-turbo")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xsecurelock")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -6,7 +6,7 @@ packages=(
     g++-mingw-w64-i686 g++-mingw-w64-x86-64 binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
     googletest libgtest-dev
     wine64 xvfb x11-utils xdotool xrestop imagemagick libjpeg-turbo-progs libturbojpeg0-dev libjpeg62-turbo-dev procps time bc
-    libx11-dev libxext-dev libxrandr-dev xfonts-base xscreensaver lintian
+    libx11-dev libxext-dev libxrandr-dev libxrender-dev xfonts-base xscreensaver lintian
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     emscripten node-acorn nodejs chromium firefox-esr ffmpeg
 )

@@ -150,6 +150,7 @@ bool Connect(const CommandOptions& options) {
         return false;
     }
     Host.shm = std::getenv("LUMENWEAVE_NO_SHM") == nullptr && AttachStaging(Host.display);
+    Host.serverScales = ServerScales();
     Host.deleteWindow = XInternAtom(Host.display, "WM_DELETE_WINDOW", False);
     Host.font = XLoadQueryFont(Host.display, "-*-helvetica-medium-r-normal--12-*-*-*-*-*-iso8859-1");
     if (!Host.font) Host.font = XLoadQueryFont(Host.display, "fixed");

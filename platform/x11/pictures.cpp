@@ -77,6 +77,13 @@ Picture* Compressed(std::unique_ptr<std::uint8_t[]> data, std::size_t size, std:
     return picture;
 }
 
+// The size a picture is kept at in the server to be drawn at `drawn` pixels: never more than
+// its own, so the server holds no more than the decoded frames (the layout draws every frame
+// at the first one's size); the server scales a picture drawn larger as it draws it.
+int KeptSize(int drawn, int own) {
+    return Host.serverScales && own > 0 && own < drawn ? own : drawn;
+}
+
 // A picture kept as JPEG, at the size asked for: decoded (ahead, most often) and sent to the
 // server; the server keeps only the last few.
 Pixmap DrawnCompressed(Picture* picture, int width, int height) {
@@ -130,9 +137,14 @@ Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
 }
 
 void Paint(Drawable target, const Picture* picture, int x, int y, int width, int height) {
-    if (!picture || !Host.window.loaded) return;
-    if (const Pixmap pixmap = DrawnPixmap(picture, width, height))
+    if (!picture || !Host.window.loaded || width <= 0 || height <= 0) return;
+    const int keptW = KeptSize(width, picture->width), keptH = KeptSize(height, picture->height);
+    const Pixmap pixmap = DrawnPixmap(picture, keptW, keptH);
+    if (!pixmap) return;
+    if (keptW == width && keptH == height)
         XCopyArea(Host.display, pixmap, target, Host.window.gc, 0, 0, width, height, x, y);
+    else
+        platform::x11::CopyScaled(pixmap, keptW, keptH, target, x, y, width, height);
 }
 
 }  // namespace

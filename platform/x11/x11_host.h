@@ -49,6 +49,7 @@ struct X11Host {
     CommandOptions options;
     PixelLayout layout;
     bool shm = false;  // MIT-SHM usable: the server shares memory with this client
+    bool serverScales = false;  // Render usable: a picture drawn larger stays at its own size
     XShmSegmentInfo staging{};  // the segment pictures go to the server through
     XFontStruct* font = nullptr;
     Atom deleteWindow = 0;
@@ -79,6 +80,10 @@ void ShowReasonUntilEnded(const std::vector<std::string>& paragraphs);
 void ClearGivenWindow();
 // Uploads pixels to a pixmap of the drawing window's depth.
 Pixmap UploadPixels(const std::uint32_t* pixels, int width, int height);
+// The server can scale a pixmap as it copies it; and the copy, nearest pixel.
+bool ServerScales();
+void CopyScaled(Pixmap source, int sourceW, int sourceH, Drawable target, int x, int y, int width,
+                int height);
 // Reads a pixmap's pixels back (to scale a picture drawn at a second size).
 bool ReadPixmap(Pixmap pixmap, int width, int height, std::uint32_t* out);
 

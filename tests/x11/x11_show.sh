@@ -295,6 +295,25 @@ for budget in 0 off; do
 done
 unset LUMENWEAVE_DECODED_BUDGET_MB
 
+# The layout draws every frame at the first one's size; a frame smaller than that stays in the
+# server at its own size and the server scales it as it draws it: the pixmaps hold no more
+# than the decoded frames (D), not three frames of the first one's size.
+convert -size 400x600 xc:red -quality 92 "$WORK/red-large.jpg"
+"$SCRPACK" pack -o "$WORK/mixed.scr" --template "$TEMPLATE" --hide-credit "$WORK/red-large.jpg" "$WORK/lime.jpg" \
+    "$WORK/blue.jpg" >/dev/null
+decoded=$(((400 * 600 + 2 * 200 * 300) * 4))
+start --no-moving --speed 150 "$WORK/mixed.scr"
+sleep 1.5  # every frame drawn
+held=$(pixmap_bytes)
+log "mixed sizes: the server holds $held bytes of pixmaps for $decoded decoded"
+check "mixed sizes: the server's pixmaps at most 1.1 D" [ "$held" -gt 0 -a "$held" -le $((decoded * 11 / 10)) ]
+at_first_size() {  # six screenshots, whichever frame each shows
+    local i
+    for i in 1 2 3 4 5 6; do shows_box 1 1024x768+0+0 400x600+312+84 || return 1; done
+}
+check "mixed sizes: every frame drawn at the first one's size (400x600+312+84)" at_first_size
+stop
+
 # ---- Signals ---------------------------------------------------------------------------------
 # The time runs from the kill to the end seen (polled every 20 ms, so it reads a little long).
 for signal in TERM INT HUP; do
