@@ -57,7 +57,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             if (!value(options.saverPath) || options.saverPath.empty())
                 return {std::nullopt, raw + " needs the saver's file"};
         } else if (arg == "-add-to-xscreensaver") {
-            if (!value(text) || text.empty()) return {std::nullopt, raw + " needs the saver's file"};
+            if (!value(text) || text.empty())
+                return {std::nullopt, raw + " needs the saver's file"};
             options.addToXscreensaver = text;
         } else if (arg == "-moving" || arg == "-no-moving") {
             options.moving = arg == "-moving" ? "1" : "0";

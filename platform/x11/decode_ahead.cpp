@@ -96,7 +96,8 @@ public:
         }
         wanted.erase(picture->frame);
         // What was decoded for frames the show has left behind goes.
-        std::erase_if(ready_, [&](const auto& entry) { return !wanted.contains(entry.first->frame); });
+        std::erase_if(ready_,
+                      [&](const auto& entry) { return !wanted.contains(entry.first->frame); });
         for (int frame : wanted) {
             auto found = byFrame_.find(frame);
             if (found == byFrame_.end()) continue;

@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
 
     // Under a daemon the reason is drawn on its window; in a window of its own, the program
     // says it on stderr and ends, without the display.
-    const bool underDaemon = options.target == Target::Root || options.target == Target::GivenWindow;
+    const bool underDaemon =
+        options.target == Target::Root || options.target == Target::GivenWindow;
     const platform::x11::SaverCheck check = platform::x11::CheckSaver(options.saverPath);
     std::string reason = check.whyNot;
     const auto report = [&] {
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
     if (!reason.empty()) {
         report();
         if (underDaemon)
-            platform::x11::ShowReasonUntilEnded({"Lumenweave cannot play this saver:",
-                                                 options.saverPath, reason});
+            platform::x11::ShowReasonUntilEnded(
+                {"Lumenweave cannot play this saver:", options.saverPath, reason});
     }
     XCloseDisplay(Host.display);
     if (platform::x11::StopRequested) return 0;

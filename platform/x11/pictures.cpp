@@ -88,8 +88,7 @@ int KeptSize(int drawn, int own) {
 // server; the server keeps only the last few.
 Pixmap DrawnCompressed(Picture* picture, int width, int height) {
     if (!picture->pixmap || picture->pixmapW != width || picture->pixmapH != height) {
-        platform::x11::PixelBuffer pixels =
-            platform::x11::CompressedPixels(picture, width, height);
+        platform::x11::PixelBuffer pixels = platform::x11::CompressedPixels(picture, width, height);
         if (!pixels) return 0;
         if (picture->pixmap) XFreePixmap(Host.display, picture->pixmap);
         picture->pixmap = platform::x11::UploadPixels(pixels.get(), width, height);

@@ -52,9 +52,11 @@ SaverCheck Judge(std::span<const std::uint8_t> file) {
     SaverCheck plays;
     for (std::size_t i = 0; i < layout.records.size(); ++i) {
         const scrpack::RecordPlace& place = layout.records[i];
-        const scrpack::JpegFacts facts = scrpack::InspectJpeg(file.subspan(place.dataOffset, place.size));
+        const scrpack::JpegFacts facts =
+            scrpack::InspectJpeg(file.subspan(place.dataOffset, place.size));
         if (!facts.problem.empty())
-            return {"This scr file is corrupt: record " + std::to_string(i + 1) + ": " + facts.problem};
+            return {"This scr file is corrupt: record " + std::to_string(i + 1) + ": " +
+                    facts.problem};
         plays.decodedBytes += std::uint64_t(facts.width) * std::uint64_t(facts.height) * 4;
     }
     return plays;

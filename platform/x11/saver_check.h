@@ -9,7 +9,7 @@
 namespace platform::x11 {
 
 struct SaverCheck {
-    std::string whyNot;             // empty when the saver plays; else one line saying why
+    std::string whyNot;              // empty when the saver plays; else one line saying why
     std::uint64_t decodedBytes = 0;  // its frames' pixels, 4 bytes each, when it plays
 };
 

@@ -27,12 +27,14 @@ TEST(X11XscreensaverPrograms, TheEntryCarriesTheOptionsThatDifferFromTheDefaults
     options.stretch = "1";
     options.reverse = "1";  // the default: left out, as the settings program leaves it out
     options.speed = "120";
-    EXPECT_EQ(ProgramsEntry("/a.scr", options),
-              "\"Lumenweave\" lumenweave-x11 --root --no-moving --stretch --speed 120 --saver /a.scr");
+    EXPECT_EQ(
+        ProgramsEntry("/a.scr", options),
+        "\"Lumenweave\" lumenweave-x11 --root --no-moving --stretch --speed 120 --saver /a.scr");
     options = {};
     options.speed = "75";
     options.moving = "1";
-    EXPECT_EQ(ProgramsEntry("/a.scr", options), "\"Lumenweave\" lumenweave-x11 --root --saver /a.scr");
+    EXPECT_EQ(ProgramsEntry("/a.scr", options),
+              "\"Lumenweave\" lumenweave-x11 --root --saver /a.scr");
 }
 
 TEST(X11XscreensaverPrograms, TheEntryQuotesOnlyWhatTheShellWouldSplit) {
@@ -49,11 +51,13 @@ TEST(X11XscreensaverPrograms, PutsTheEntryFirstReplacesTheOldOneAndKeepsTheRest)
               "timeout:\t\t0:10:00\n"
               "mode:\t\trandom\n"
               "programs:\t\t\t\t\t\t\t\t      \\\n"
-              "\t\t\t\t" + entry + "\t\t\t    \\n\\\n"
-              "\t\t\t\tmaze --root\t\t\t    \\n\\\n"
-              "\t\t\t\t- GL: \t\t\t\tsuperquadrics --root\t\t\t    \\n\\\n"
-              "\n"
-              "pointerHysteresis:\t10\n");
+              "\t\t\t\t" +
+                  entry +
+                  "\t\t\t    \\n\\\n"
+                  "\t\t\t\tmaze --root\t\t\t    \\n\\\n"
+                  "\t\t\t\t- GL: \t\t\t\tsuperquadrics --root\t\t\t    \\n\\\n"
+                  "\n"
+                  "pointerHysteresis:\t10\n");
     // Adding again changes nothing.
     EXPECT_EQ(WithEntryInPrograms(out, entry), out);
 }
