@@ -19,7 +19,9 @@
 #      (LUMENWEAVE_DECODED_BUDGET_MB=off) against every frame kept as JPEG and decoded ahead
 #      (=0, as a saver past the budget plays): the first frame, the player's and the X server's
 #      memory, and the CPU of the moving show. A run that would need more than a third of the
-#      memory the system has free is skipped and says so.
+#      memory the system has free is skipped and says so;
+#   6. a stop during the load of 4000 x 3000 frames: from SIGTERM, 300 ms into the load, to the
+#      end of the process.
 # The first frame is seen by reading a 100 x 100 square in the middle of the screen every
 # 10 ms (bench/first_frame_poll.c) until it is no longer black. The frames are photo-like
 # pictures (gradients and noise at three scales, JPEG quality 90, 4:2:0) made by ImageMagick
@@ -31,7 +33,7 @@
 #   X11_BENCH_STARTS (5)        starts of each saver for items 1 and 2 (medians are compared)
 #   X11_BENCH_CPU_SECONDS (20)  seconds each show of item 4 is measured
 #   X11_BENCH_FRAMES (60)       frames of 1920 x 1080 for item 1 (10 of 4000 x 3000 beside it)
-#   X11_BENCH_ITEMS (1 2 3 4 5) the items to measure
+#   X11_BENCH_ITEMS (1 2 3 4 5 6) the items to measure
 #
 # Needs Xvfb, xrestop, ImageMagick, tjbench (libjpeg-turbo-progs), libX11's headers and a C
 # compiler. Run it on a quiet machine: it prints the load average at its start and end. The
@@ -130,7 +132,7 @@ saver small-1024 320x240 1024
 saver cpu-15 800x600 15
 saver cpu-1 800x600 1
 # want ITEM: the item is among those asked for.
-want() { [[ " ${X11_BENCH_ITEMS:-1 2 3 4 5} " == *" $1 "* ]]; }
+want() { [[ " ${X11_BENCH_ITEMS:-1 2 3 4 5 6} " == *" $1 "* ]]; }
 want 5 && saver hd-1024 1920x1080 1024
 
 # ---- The X server -----------------------------------------------------------------------------
@@ -375,6 +377,24 @@ if want 5; then
             "$(calc "100 * ($p1 - $p0) / $hz / ($c1 - $c0)")" "$(calc "100 * ($x1 - $x0) / $hz / ($c1 - $c0)")"
     done
 
+fi
+
+# ---- 6. A stop during a decode ----------------------------------------------------------------
+if want 6; then
+    out '\n6. SIGTERM 300 ms into the load of %d frames of 4000 x 3000 (--window): ms to the end of the process,\n' "$big_n"
+    out '   %d starts (goal: at most 100 ms)\n' "$starts"
+    stops=
+    for ((r = 1; r <= starts; r++)); do
+        "$player" --window "$work/big-n.scr" 2>"$work/player.log" &
+        show_pid=$!
+        sleep 0.3
+        t0=$(date +%s%N)
+        kill -TERM "$show_pid"
+        wait "$show_pid"
+        stops+="$((($(date +%s%N) - t0) / 1000000)) "
+        show_pid=
+    done
+    out '   median %s ms, all: %s ms\n' "$(median "$stops")" "${stops% }"
 fi
 
 out '\nload average at the end: %s\n' "$(load_average)"
