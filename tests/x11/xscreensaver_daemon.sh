@@ -29,7 +29,8 @@ X11_WORK=$(mktemp -d /tmp/lumenweave-xscreensaver.XXXXXX)
 # shellcheck source=tests/x11/common.sh
 source "$(dirname "$0")/common.sh"
 
-daemon_pid= settings_pid=
+daemon_pid=
+settings_pid=
 # The daemon finds the player on the user's PATH: its processes are told from any other
 # run's by the program file they run.
 ours() {
@@ -151,8 +152,13 @@ if x11_within 20 preview_shows_frame; then
 else
     fail "xscreensaver-settings: the player's preview shows the frame (share of its colour: $(share_of_colour))"
 fi
-check "xscreensaver-settings: the preview runs the daemon's line with --window-id added" \
-    [ -n "$(preview_pid)" ]
+has_preview() { [ -n "$(preview_pid)" ]; }
+if x11_within 5 has_preview; then
+    pass "xscreensaver-settings: the preview runs the daemon's line with --window-id added"
+else
+    fail "xscreensaver-settings: the preview runs the daemon's line with --window-id added"
+    for pid in $(ours); do log "  running: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"; done
+fi
 kill "$settings_pid" 2>/dev/null
 wait "$settings_pid" 2>/dev/null
 no_preview() { [ -z "$(preview_pid)" ]; }
