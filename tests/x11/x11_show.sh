@@ -416,6 +416,16 @@ python3 "$ROOT/scripts/make-hostile-savers.py" --scrpack "$SCRPACK" --template "
 mkdir -p "$made/a-folder.scr"
 cp "$WORK/red.jpg" "$made/a-jpeg.scr"
 head -c 60000 /dev/urandom >"$made/random-bytes.scr"
+# A frame whose structure scrpack takes but whose quantization table names table 15 of 4:
+# libjpeg refuses it, and the player says which frame and why.
+python3 - "$WORK/red.jpg" "$WORK/bad-table.jpg" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[data.index(b"\xff\xdb") + 4] = 0x0F
+open(sys.argv[2], "wb").write(data)
+PY
+"$SCRPACK" pack -o "$made/bad-table.scr" --template "$TEMPLATE" "$WORK/lime.jpg" "$WORK/bad-table.jpg" \
+    >/dev/null
 declare -A REASONS=(
     [missing]="cannot be opened: No such file or directory"
     [a-folder]="is a folder, not a saver"
@@ -426,6 +436,7 @@ declare -A REASONS=(
     [framecount-minus-1]="shows nothing: FrameCount -1 is outside 1..1024"
     [framecount-1025]="shows nothing: FrameCount 1025 is outside 1..1024"
     [framecount-2147483647]="shows nothing: FrameCount 2147483647 is outside 1..1024"
+    [bad-table]="This scr file is corrupt: frame 2 does not decode: Bogus DQT index 15"
 )
 saver_of() { [ "$1" = missing ] && echo "$made/no-such-file.scr" || echo "$made/$1.scr"; }
 # reason_of NAME: the reason the player must give: from REASONS, else the corrupt-file verdict
@@ -495,12 +506,12 @@ while read -r name expected; do
     stop
 done < <(grep -v "^#" "$ROOT/tests/hostile_savers.expected" | sed 's/error|show:top-red/error/'
          # and files that are no saver at all
-         printf '%s error\n' missing a-jpeg a-folder random-bytes)
+         printf '%s error\n' missing a-jpeg a-folder random-bytes bad-table)
 
 # Under a daemon (--root, --window-id) the reason is drawn on the window as white text and
 # stays until the daemon ends the program; in --window it goes to stderr with status 1.
 host 100 80 640 480
-for name in missing a-folder random-bytes jpeg-cut-in-half framecount-0; do
+for name in missing a-folder random-bytes jpeg-cut-in-half framecount-0 bad-table; do
     saver=$(saver_of "$name")
     reason=$(reason_of "$name")
     xdotool windowmap --sync "$HOST" 2>/dev/null
