@@ -15,6 +15,9 @@ namespace {
 // flag is read every few milliseconds, large enough to cost nothing.
 constexpr std::size_t kSliceBytes = 64 * 1024;
 constexpr JDIMENSION kRowsPerBand = 16;
+// The pixels' pages are put in place this far ahead of the rows being written, in one call
+// each: as quick as mapping them all at once, and a stop is seen between two calls.
+constexpr std::size_t kPopulateBytes = 4u << 20;
 const JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
 
 struct Decoder {
@@ -88,7 +91,11 @@ bool Run(Decoder& d, DecodedJpeg& out, int outputSpace) {
     jpeg_start_decompress(&d.info);
     out.width = static_cast<int>(d.info.output_width);
     out.height = static_cast<int>(d.info.output_height);
-    out.pixels = PixelBuffer(out.width, out.height);
+    if (*d.stop) {
+        d.stopped = true;
+        return false;
+    }
+    out.pixels = PixelBuffer(out.width, out.height, PixelBuffer::Pages::ByPopulate);
     if (!out.pixels) {
         std::snprintf(d.message, sizeof d.message, "no memory for %d x %d pixels", out.width,
                       out.height);
@@ -97,10 +104,16 @@ bool Run(Decoder& d, DecodedJpeg& out, int outputSpace) {
     auto* base = reinterpret_cast<JSAMPLE*>(out.pixels.get());
     const std::size_t rowBytes = std::size_t(out.width) * 4;
     JSAMPROW rows[kRowsPerBand];
+    std::size_t populated = 0;
     while (d.info.output_scanline < d.info.output_height) {
         if (*d.stop) {
             d.stopped = true;
             return false;
+        }
+        const std::size_t bandEnd = rowBytes * (d.info.output_scanline + kRowsPerBand);
+        if (bandEnd > populated) {
+            out.pixels.Populate(populated, populated + kPopulateBytes);
+            populated += kPopulateBytes;
         }
         for (JDIMENSION i = 0; i < kRowsPerBand; ++i)
             rows[i] = base + rowBytes * std::min<std::size_t>(d.info.output_scanline + i,
