@@ -92,7 +92,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText(const std::string& program) {
-    return "usage: " + program + " [options] [--saver] SAVER.scr\n"
+    return "usage: " + program + " [options] [[--saver] SAVER.scr]\n"
            "Plays a Lumenweave saver on X11.\n"
            "\n"
            "Where it draws:\n"
@@ -116,15 +116,17 @@ std::string UsageText(const std::string& program) {
            std::to_string(kFastestSpeed) + " (fastest), default " +
            std::to_string(kDefaultSpeed) + "; other values read as " +
            std::to_string(kDefaultSpeed) + "\n"
+           "  --add-to-xscreensaver SAVER  puts a line that plays SAVER, with the options\n"
+           "                    given, first in the programs of ~/.xscreensaver, keeping the\n"
+           "                    rest of the file\n"
            "  --help            this text\n"
-           "\n"
-           "  --add-to-xscreensaver SAVER  adds a line that plays SAVER to the programs of\n"
-           "                    ~/.xscreensaver, keeping the rest of the file\n"
            "\n"
            "Ends at once on SIGTERM, SIGINT or SIGHUP. A saver that cannot be played: in its own\n"
            "window, the reason on stderr and status 1; under a daemon (--root, --window-id), the\n"
            "reason drawn on the window until the daemon ends it.\n"
-           "The one-dash spellings (-root, -window-id ...) are taken as well.\n";
+           "The one-dash spellings (-root, -window-id ...) are taken as well. A saver whose\n"
+           "decoded frames would pass a quarter of the memory (LUMENWEAVE_DECODED_BUDGET_MB)\n"
+           "is kept as JPEG and decoded as it plays.\n";
 }
 
 }  // namespace platform::x11
