@@ -14,7 +14,14 @@
 #      and the X server's pixmap bytes for the player (xrestop); with the time the first cycle
 #      took to send every frame to the server against its ticks (each frame goes on first draw);
 #   4. CPU of the moving show at Speed 150, plain and stretched, against an idle show, for the
-#      player and the X server, as a share of one core.
+#      player and the X server, as a share of one core;
+#   5. the memory budget both ways, for 15 and 1024 frames of 1920 x 1080: every frame decoded
+#      (LUMENWEAVE_DECODED_BUDGET_MB=off) against every frame kept as JPEG and decoded ahead
+#      (=0, as a saver past the budget plays): the first frame, the player's and the X server's
+#      memory, and the CPU of the moving show. A run that would need more than a third of the
+#      memory the system has free is skipped and says so;
+#   6. a stop during the load of 4000 x 3000 frames: from SIGTERM, 300 ms into the load, to the
+#      end of the process.
 # The first frame is seen by reading a 100 x 100 square in the middle of the screen every
 # 10 ms (bench/first_frame_poll.c) until it is no longer black. The frames are photo-like
 # pictures (gradients and noise at three scales, JPEG quality 90, 4:2:0) made by ImageMagick
@@ -26,6 +33,7 @@
 #   X11_BENCH_STARTS (5)        starts of each saver for items 1 and 2 (medians are compared)
 #   X11_BENCH_CPU_SECONDS (20)  seconds each show of item 4 is measured
 #   X11_BENCH_FRAMES (60)       frames of 1920 x 1080 for item 1 (10 of 4000 x 3000 beside it)
+#   X11_BENCH_ITEMS (1 2 3 4 5 6) the items to measure
 #
 # Needs Xvfb, xrestop, ImageMagick, tjbench (libjpeg-turbo-progs), libX11's headers and a C
 # compiler. Run it on a quiet machine: it prints the load average at its start and end. The
@@ -123,6 +131,9 @@ saver small-1 320x240 1
 saver small-1024 320x240 1024
 saver cpu-15 800x600 15
 saver cpu-1 800x600 1
+# want ITEM: the item is among those asked for.
+want() { [[ " ${X11_BENCH_ITEMS:-1 2 3 4 5 6} " == *" $1 "* ]]; }
+want 5 && saver hd-1024 1920x1080 1024
 
 # ---- The X server -----------------------------------------------------------------------------
 display=
@@ -143,6 +154,7 @@ median() { tr ' ' '\n' <<<"$1" | grep . | sort -n | awk '{ v[NR] = $1 } END { pr
 status_kb() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
 cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
+mb=$((1 << 20))
 # The middle of the screen: inside every frame the show centres.
 square=(910 490 100 100)
 # first_ms OPTIONS... SAVER: one start to the first frame on screen, in ms.
@@ -187,135 +199,203 @@ awk '$1 > 1 { exit 1 }' /proc/loadavg ||
     out 'WARNING: the load average is over 1: the machine is busy and these figures are not final\n'
 
 # ---- 1. Load per frame ------------------------------------------------------------------------
-out '\n1. Load time per frame: (first frame for N) - (first frame for 1), over N - 1; --no-moving --speed 150;\n'
-out '   median of %d starts each; player on 2 cores (2 decode threads). Baselines on core 0, to BGRX:\n' "$starts"
-out '   tjbench (one buffer used again); the same N frames decoded into a new buffer each, kept, its pages\n'
-out '   faulted in by the decoder'"'"'s writes (faulted) or put in place by mmap (MAP_POPULATE, as the player)\n'
-out '   %-15s %10s %10s %10s %10s %10s %10s %9s %11s %s\n' frames "tjbench/fr" "faulted/fr" "populated" \
-    "player T(1)" "T(N)" "player/fr" "/tjbench" "/populated" "goal: /tjbench <= 1"
-declare -A firsts=()
-for ((r = 1; r <= starts; r++)); do
-    for s in hd-1 hd-n big-1 big-n; do
-        ms=$(first_ms --no-moving --speed 150 "$work/$s.scr") || exit 1
-        firsts[$s]+="$ms "
+if want 1; then
+    out '\n1. Load time per frame: (first frame for N) - (first frame for 1), over N - 1; --no-moving --speed 150;\n'
+    out '   median of %d starts each; player on 2 cores (2 decode threads). Baselines on core 0, to BGRX:\n' "$starts"
+    out '   tjbench (one buffer used again); the same N frames decoded into a new buffer each, kept, its pages\n'
+    out '   faulted in by the decoder'"'"'s writes (faulted) or put in place by mmap (MAP_POPULATE, as the player)\n'
+    out '   %-15s %10s %10s %10s %10s %10s %10s %9s %11s %s\n' frames "tjbench/fr" "faulted/fr" "populated" \
+        "player T(1)" "T(N)" "player/fr" "/tjbench" "/populated" "goal: /tjbench <= 1"
+    declare -A firsts=()
+    for ((r = 1; r <= starts; r++)); do
+        for s in hd-1 hd-n big-1 big-n; do
+            ms=$(first_ms --no-moving --speed 150 "$work/$s.scr") || exit 1
+            firsts[$s]+="$ms "
+        done
     done
-done
-for row in "hd 1920x1080 $load_n" "big 4000x3000 $big_n"; do
-    read -r key size n <<<"$row"
-    mapfile -t pictures < <(frames "$size" "$n" | sort -u)
-    tj=$(tj_ms "${pictures[@]}") || exit 1
-    # As many new buffers as the player fills, twice.
-    mapfile -t list < <(frames "$size" "$n")
-    taskset -c 0 "$fresh" "${list[@]}" >"$work/fresh.txt" || die "fresh_buffer_decode failed"
-    new=$(awk '$1 == "new_ms" { print $2 }' "$work/fresh.txt")
-    populated=$(awk '$1 == "populated_ms" { print $2 }' "$work/fresh.txt")
-    t1=$(median "${firsts[$key-1]}")
-    tn=$(median "${firsts[$key-n]}")
-    per=$(calc "($tn - $t1) / ($n - 1)" 3)
-    ratio=$(calc "$per / $tj")
-    out '   %-15s %7.2f ms %7.2f ms %7.2f ms %7.1f ms %7.1f ms %7.2f ms %8sx %10sx %s\n' "$n x $size" "$tj" \
-        "$new" "$populated" "$t1" "$tn" "$per" "$ratio" "$(calc "$per / $populated")" \
-        "$(awk -v r="$ratio" 'BEGIN { print (r <= 1 ? "met" : "NOT met") }')"
-    out '   %-15s all starts: T(1) %s; T(N) %s ms\n' "" "${firsts[$key-1]% }" "${firsts[$key-n]% }"
-done
+    for row in "hd 1920x1080 $load_n" "big 4000x3000 $big_n"; do
+        read -r key size n <<<"$row"
+        mapfile -t pictures < <(frames "$size" "$n" | sort -u)
+        tj=$(tj_ms "${pictures[@]}") || exit 1
+        # As many new buffers as the player fills, twice.
+        mapfile -t list < <(frames "$size" "$n")
+        taskset -c 0 "$fresh" "${list[@]}" >"$work/fresh.txt" || die "fresh_buffer_decode failed"
+        new=$(awk '$1 == "new_ms" { print $2 }' "$work/fresh.txt")
+        populated=$(awk '$1 == "populated_ms" { print $2 }' "$work/fresh.txt")
+        t1=$(median "${firsts[$key-1]}")
+        tn=$(median "${firsts[$key-n]}")
+        per=$(calc "($tn - $t1) / ($n - 1)" 3)
+        ratio=$(calc "$per / $tj")
+        out '   %-15s %7.2f ms %7.2f ms %7.2f ms %7.1f ms %7.1f ms %7.2f ms %8sx %10sx %s\n' "$n x $size" "$tj" \
+            "$new" "$populated" "$t1" "$tn" "$per" "$ratio" "$(calc "$per / $populated")" \
+            "$(awk -v r="$ratio" 'BEGIN { print (r <= 1 ? "met" : "NOT met") }')"
+        out '   %-15s all starts: T(1) %s; T(N) %s ms\n' "" "${firsts[$key-1]% }" "${firsts[$key-n]% }"
+    done
+fi
 
 # ---- 2. First frame on screen -----------------------------------------------------------------
-out '\n2. First frame on screen from the start of the process: --no-moving, Speed 75 (the first tick comes\n'
-out '   67 ms after the load); median of %d starts\n' "$starts"
-out '   %-22s %10s   %s\n' saver median "all starts (ms)"
-firsts=()
-for ((r = 1; r <= starts; r++)); do
-    for s in hd-1 hd-15 small-1 small-1024; do
-        ms=$(first_ms --no-moving "$work/$s.scr") || exit 1
-        firsts[$s]+="$ms "
+if want 2; then
+    out '\n2. First frame on screen from the start of the process: --no-moving, Speed 75 (the first tick comes\n'
+    out '   67 ms after the load); median of %d starts\n' "$starts"
+    out '   %-22s %10s   %s\n' saver median "all starts (ms)"
+    firsts=()
+    for ((r = 1; r <= starts; r++)); do
+        for s in hd-1 hd-15 small-1 small-1024; do
+            ms=$(first_ms --no-moving "$work/$s.scr") || exit 1
+            firsts[$s]+="$ms "
+        done
     done
-done
-for row in "hd-1 1 x 1920x1080" "hd-15 15 x 1920x1080" "small-1 1 x 320x240" "small-1024 1024 x 320x240"; do
-    read -r key label <<<"$row"
-    out '   %-22s %7.1f ms   %s\n' "$label" "$(median "${firsts[$key]}")" "${firsts[$key]% }"
-done
+    for row in "hd-1 1 x 1920x1080" "hd-15 15 x 1920x1080" "small-1 1 x 320x240" "small-1024 1024 x 320x240"; do
+        read -r key label <<<"$row"
+        out '   %-22s %7.1f ms   %s\n' "$label" "$(median "${firsts[$key]}")" "${firsts[$key]% }"
+    done
+fi
 
 # ---- 3. Memory --------------------------------------------------------------------------------
-out '\n3. Memory against the decoded size D (frames x W x H x 4), MB of 2^20 bytes; --no-moving --speed 150\n'
-out '   but the last two rows, --moving (the default), where the server also holds the show'"'"'s off-screen buffer.\n'
-out '   client: the player'"'"'s VmRSS when the first frame is on screen (all frames decoded, one sent to the\n'
-out '   server), its peak VmHWM, and VmRSS once every frame has been drawn; server: xrestop'"'"'s pixmap bytes\n'
-out '   for the player then, and Xvfb'"'"'s own RSS growth from before the start (its whole heap; memory it\n'
-out '   freed earlier is used again first). Goal for each of client peak, server pixmaps and their sum\n'
-out '   once every frame is drawn (client after + pixmaps): <= 1.1 D + 8 MB. cycle: from the first frame on\n'
-out '   screen until every frame is in the server (each is sent on its first draw), against its ticks.\n'
-out '   %-22s %7s %7s %7s %7s %8s %7s %7s %7s %13s %s\n' saver D "at 1st" peak after pixmaps "Xvfb +" sum "1.1D+8" \
-    "cycle/ticks s" "met? client, server, sum"
-mb=$((1 << 20))
-for row in "hd-1 1 1920 1080" "hd-15 15 1920 1080" "hd-n $load_n 1920 1080" "small-1024 1024 320 240" \
-    "big-1 1 4000 3000" "big-n $big_n 4000 3000" "hd-15 15 1920 1080 moving" "big-1 1 4000 3000 moving"; do
-    read -r key n w h moving <<<"$row"
-    decoded=$((n * w * h * 4))
-    xvfb_before=$(status_kb "$xvfb_pid" VmRSS)
-    "$player" "--${moving:-no-moving}" --speed 150 "$work/$key.scr" 2>"$work/player.log" &
-    show_pid=$!
-    "$poll" "${square[@]}" 60000 >/dev/null || die "no first frame for $key: $(cat "$work/player.log")"
-    t0=$(date +%s.%N)
-    at_first=$(status_kb "$show_pid" VmRSS)
-    # Every frame is in the server once its pixmaps hold the decoded size; a tick is 33 ms.
-    deadline=$((SECONDS + n / 10 + 30))
-    while (($(pixmap_bytes) < decoded)); do
-        ((SECONDS < deadline)) || break
-        sleep 0.05
+if want 3; then
+    out '\n3. Memory against the decoded size D (frames x W x H x 4), MB of 2^20 bytes; --no-moving --speed 150\n'
+    out '   but the last two rows, --moving (the default), where the server also holds the show'"'"'s off-screen buffer.\n'
+    out '   client: the player'"'"'s VmRSS when the first frame is on screen (all frames decoded, one sent to the\n'
+    out '   server), its peak VmHWM, and VmRSS once every frame has been drawn; server: xrestop'"'"'s pixmap bytes\n'
+    out '   for the player then, and Xvfb'"'"'s own RSS growth from before the start (its whole heap; memory it\n'
+    out '   freed earlier is used again first). Goal for each of client peak, server pixmaps and their sum\n'
+    out '   once every frame is drawn (client after + pixmaps): <= 1.1 D + 8 MB. cycle: from the first frame on\n'
+    out '   screen until every frame is in the server (each is sent on its first draw), against its ticks.\n'
+    out '   %-22s %7s %7s %7s %7s %8s %7s %7s %7s %13s %s\n' saver D "at 1st" peak after pixmaps "Xvfb +" sum "1.1D+8" \
+        "cycle/ticks s" "met? client, server, sum"
+    for row in "hd-1 1 1920 1080" "hd-15 15 1920 1080" "hd-n $load_n 1920 1080" "small-1024 1024 320 240" \
+        "big-1 1 4000 3000" "big-n $big_n 4000 3000" "hd-15 15 1920 1080 moving" "big-1 1 4000 3000 moving"; do
+        read -r key n w h moving <<<"$row"
+        decoded=$((n * w * h * 4))
+        xvfb_before=$(status_kb "$xvfb_pid" VmRSS)
+        "$player" "--${moving:-no-moving}" --speed 150 "$work/$key.scr" 2>"$work/player.log" &
+        show_pid=$!
+        "$poll" "${square[@]}" 60000 >/dev/null || die "no first frame for $key: $(cat "$work/player.log")"
+        t0=$(date +%s.%N)
+        at_first=$(status_kb "$show_pid" VmRSS)
+        # Every frame is in the server once its pixmaps hold the decoded size; a tick is 33 ms.
+        deadline=$((SECONDS + n / 10 + 30))
+        while (($(pixmap_bytes) < decoded)); do
+            ((SECONDS < deadline)) || break
+            sleep 0.05
+        done
+        cycle=$(calc "$(date +%s.%N) - $t0")
+        (($(pixmap_bytes) >= decoded)) || cycle=timeout
+        sleep 0.5
+        pixmaps=$(pixmap_bytes)
+        after=$(status_kb "$show_pid" VmRSS)
+        peak=$(status_kb "$show_pid" VmHWM)
+        xvfb_growth=$(($(status_kb "$xvfb_pid" VmRSS) - xvfb_before))
+        kill "$show_pid"; wait "$show_pid"; show_pid=
+        sleep 0.5
+        goal=$(calc "1.1 * $decoded / $mb + 8" 1)
+        sum=$(calc "$after / 1024 + $pixmaps / $mb" 1)
+        verdict=$(awk -v g="$goal" -v p="$peak" -v x="$pixmaps" -v s="$sum" 'BEGIN {
+            printf "%s, %s, %s", (p / 1024 <= g ? "yes" : "NO"), (x / 1048576 <= g ? "yes" : "NO"),
+                (s <= g ? "yes" : "NO") }')
+        out '   %-22s %7.1f %7.1f %7.1f %7.1f %8.1f %7.1f %7.1f %7.1f %13s %s\n' "$n x ${w}x$h${moving:+ $moving}" \
+            "$(calc "$decoded / $mb" 1)" "$(calc "$at_first / 1024" 1)" "$(calc "$peak / 1024" 1)" \
+            "$(calc "$after / 1024" 1)" "$(calc "$pixmaps / $mb" 1)" "$(calc "$xvfb_growth / 1024" 1)" "$sum" \
+            "$goal" "$cycle/$(calc "($n - 1) * 0.033")" "$verdict"
     done
-    cycle=$(calc "$(date +%s.%N) - $t0")
-    (($(pixmap_bytes) >= decoded)) || cycle=timeout
-    sleep 0.5
-    pixmaps=$(pixmap_bytes)
-    after=$(status_kb "$show_pid" VmRSS)
-    peak=$(status_kb "$show_pid" VmHWM)
-    xvfb_growth=$(($(status_kb "$xvfb_pid" VmRSS) - xvfb_before))
-    kill "$show_pid"; wait "$show_pid"; show_pid=
-    sleep 0.5
-    goal=$(calc "1.1 * $decoded / $mb + 8" 1)
-    sum=$(calc "$after / 1024 + $pixmaps / $mb" 1)
-    verdict=$(awk -v g="$goal" -v p="$peak" -v x="$pixmaps" -v s="$sum" 'BEGIN {
-        printf "%s, %s, %s", (p / 1024 <= g ? "yes" : "NO"), (x / 1048576 <= g ? "yes" : "NO"),
-            (s <= g ? "yes" : "NO") }')
-    out '   %-22s %7.1f %7.1f %7.1f %7.1f %8.1f %7.1f %7.1f %7.1f %13s %s\n' "$n x ${w}x$h${moving:+ $moving}" \
-        "$(calc "$decoded / $mb" 1)" "$(calc "$at_first / 1024" 1)" "$(calc "$peak / 1024" 1)" \
-        "$(calc "$after / 1024" 1)" "$(calc "$pixmaps / $mb" 1)" "$(calc "$xvfb_growth / 1024" 1)" "$sum" \
-        "$goal" "$cycle/$(calc "($n - 1) * 0.033")" "$verdict"
-done
+fi
 
 # ---- 4. CPU -----------------------------------------------------------------------------------
-out '\n4. CPU over %d s (from 3 s after the start, past the load and the first cycle), %% of one core;\n' "$cpu_seconds"
-out '   15 frames of 800x600 (4 pictures in turn), credit line shown; idle: one of those frames alone,\n'
-out '   --no-moving --speed 1 (a tick every 5 s)\n'
-out '   %-36s %9s %9s %s\n' show player Xvfb "player above idle (goal <= 1 point)"
-idle_cpu=
-for row in "cpu-1|idle: 1 frame, not moving, Speed 1|--no-moving --speed 1" \
-    "cpu-15|moving, Speed 150, plain|--moving --speed 150 --no-stretch" \
-    "cpu-15|moving, Speed 150, stretched|--moving --speed 150 --stretch"; do
-    IFS='|' read -r key label options <<<"$row"
-    # shellcheck disable=SC2086
-    "$player" $options "$work/$key.scr" 2>"$work/player.log" &
-    show_pid=$!
-    sleep 3
-    kill -0 "$show_pid" 2>/dev/null || die "the show ended early: $(cat "$work/player.log")"
-    p0=$(cpu_ticks "$show_pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$(date +%s.%N)
-    sleep "$cpu_seconds"
-    p1=$(cpu_ticks "$show_pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$(date +%s.%N)
-    kill -0 "$show_pid" 2>/dev/null || die "the show ended early: $(cat "$work/player.log")"
-    kill "$show_pid"; wait "$show_pid"; show_pid=
-    sleep 0.5
-    player_cpu=$(calc "100 * ($p1 - $p0) / $hz / ($t1 - $t0)")
-    xvfb_cpu=$(calc "100 * ($x1 - $x0) / $hz / ($t1 - $t0)")
-    if [ -z "$idle_cpu" ]; then
-        idle_cpu=$player_cpu
-        above='(the baseline)'
-    else
-        above=$(awk -v p="$player_cpu" -v i="$idle_cpu" \
-            'BEGIN { d = p - i; printf "%+.2f points: %s", d, (d <= 1 ? "met" : "NOT met") }')
-    fi
-    out '   %-36s %8.2f%% %8.2f%% %s\n' "$label" "$player_cpu" "$xvfb_cpu" "$above"
-done
-out '   (clock ticks of %s Hz: one tick over %d s is %.2f points)\n' "$hz" "$cpu_seconds" "$(calc "100 / $hz / $cpu_seconds" 3)"
+if want 4; then
+    out '\n4. CPU over %d s (from 3 s after the start, past the load and the first cycle), %% of one core;\n' "$cpu_seconds"
+    out '   15 frames of 800x600 (4 pictures in turn), credit line shown; idle: one of those frames alone,\n'
+    out '   --no-moving --speed 1 (a tick every 5 s)\n'
+    out '   %-36s %9s %9s %s\n' show player Xvfb "player above idle (goal <= 1 point)"
+    idle_cpu=
+    for row in "cpu-1|idle: 1 frame, not moving, Speed 1|--no-moving --speed 1" \
+        "cpu-15|moving, Speed 150, plain|--moving --speed 150 --no-stretch" \
+        "cpu-15|moving, Speed 150, stretched|--moving --speed 150 --stretch"; do
+        IFS='|' read -r key label options <<<"$row"
+        # shellcheck disable=SC2086
+        "$player" $options "$work/$key.scr" 2>"$work/player.log" &
+        show_pid=$!
+        sleep 3
+        kill -0 "$show_pid" 2>/dev/null || die "the show ended early: $(cat "$work/player.log")"
+        p0=$(cpu_ticks "$show_pid"); x0=$(cpu_ticks "$xvfb_pid"); t0=$(date +%s.%N)
+        sleep "$cpu_seconds"
+        p1=$(cpu_ticks "$show_pid"); x1=$(cpu_ticks "$xvfb_pid"); t1=$(date +%s.%N)
+        kill -0 "$show_pid" 2>/dev/null || die "the show ended early: $(cat "$work/player.log")"
+        kill "$show_pid"; wait "$show_pid"; show_pid=
+        sleep 0.5
+        player_cpu=$(calc "100 * ($p1 - $p0) / $hz / ($t1 - $t0)")
+        xvfb_cpu=$(calc "100 * ($x1 - $x0) / $hz / ($t1 - $t0)")
+        if [ -z "$idle_cpu" ]; then
+            idle_cpu=$player_cpu
+            above='(the baseline)'
+        else
+            above=$(awk -v p="$player_cpu" -v i="$idle_cpu" \
+                'BEGIN { d = p - i; printf "%+.2f points: %s", d, (d <= 1 ? "met" : "NOT met") }')
+        fi
+        out '   %-36s %8.2f%% %8.2f%% %s\n' "$label" "$player_cpu" "$xvfb_cpu" "$above"
+    done
+    out '   (clock ticks of %s Hz: one tick over %d s is %.2f points)\n' "$hz" "$cpu_seconds" "$(calc "100 / $hz / $cpu_seconds" 3)"
+fi
+
+# ---- 5. The memory budget, both ways ----------------------------------------------------------
+if want 5; then
+    out '\n5. The memory budget both ways: every frame decoded (budget off) against every frame kept as JPEG and\n'
+    out '   decoded ahead on the worker threads (budget passed; LUMENWEAVE_DECODED_BUDGET_MB=0); --moving --speed 150.\n'
+    out '   first: first frame on screen; client: the player'"'"'s VmRSS after the first cycle and its peak VmHWM;\n'
+    out '   server: xrestop'"'"'s pixmap bytes for the player and Xvfb'"'"'s RSS growth; then CPU over %d s, %% of one core.\n' "$cpu_seconds"
+    out '   %-24s %9s %8s %8s %8s %8s %8s %8s %8s\n' saver D first client peak pixmaps "Xvfb +" "player" "Xvfb"
+    for row in "hd-15 15 off" "hd-15 15 0" "hd-1024 1024 off" "hd-1024 1024 0"; do
+        read -r key n budget <<<"$row"
+        decoded=$((n * 1920 * 1080 * 4))
+        label="$n x 1920x1080, $([ "$budget" = off ] && echo decoded || echo as JPEG)"
+        available=$(($(awk '$1 == "MemAvailable:" { print $2 }' /proc/meminfo) * 1024))
+        if [ "$budget" = off ] && ((decoded * 3 > available)); then
+            out '   %-24s %7.0f M   skipped: the player and the server would hold %.1f GB of %.1f GB free\n' \
+                "$label" "$(calc "$decoded / $mb" 0)" "$(calc "2 * $decoded / 2^30" 1)" "$(calc "$available / 2^30" 1)"
+            continue
+        fi
+        xvfb_before=$(status_kb "$xvfb_pid" VmRSS)
+        t0=$(date +%s%N)
+        LUMENWEAVE_DECODED_BUDGET_MB=$budget "$player" --moving --speed 150 "$work/$key.scr" 2>"$work/player.log" &
+        show_pid=$!
+        "$poll" "${square[@]}" 120000 >/dev/null || die "no first frame for $key: $(cat "$work/player.log")"
+        first=$((($(date +%s%N) - t0) / 1000000))
+        # The first cycle sends every frame (decoded) or the frames around each (as JPEG).
+        sleep "$(calc "$n * 0.034 + 2")"
+        kill -0 "$show_pid" 2>/dev/null || die "the show ended early: $(cat "$work/player.log")"
+        client=$(status_kb "$show_pid" VmRSS)
+        peak=$(status_kb "$show_pid" VmHWM)
+        pixmaps=$(pixmap_bytes)
+        xvfb_growth=$(($(status_kb "$xvfb_pid" VmRSS) - xvfb_before))
+        p0=$(cpu_ticks "$show_pid"); x0=$(cpu_ticks "$xvfb_pid"); c0=$(date +%s.%N)
+        sleep "$cpu_seconds"
+        p1=$(cpu_ticks "$show_pid"); x1=$(cpu_ticks "$xvfb_pid"); c1=$(date +%s.%N)
+        kill "$show_pid"; wait "$show_pid"; show_pid=
+        sleep 0.5
+        out '   %-24s %7.0f M %6d ms %6.0f M %6.0f M %6.0f M %6.0f M %7.2f%% %7.2f%%\n' "$label" \
+            "$(calc "$decoded / $mb" 0)" "$first" "$(calc "$client / 1024" 0)" "$(calc "$peak / 1024" 0)" \
+            "$(calc "$pixmaps / $mb" 0)" "$(calc "$xvfb_growth / 1024" 0)" \
+            "$(calc "100 * ($p1 - $p0) / $hz / ($c1 - $c0)")" "$(calc "100 * ($x1 - $x0) / $hz / ($c1 - $c0)")"
+    done
+
+fi
+
+# ---- 6. A stop during a decode ----------------------------------------------------------------
+if want 6; then
+    out '\n6. SIGTERM 300 ms into the load of %d frames of 4000 x 3000 (--window): ms to the end of the process,\n' "$big_n"
+    out '   %d starts (goal: at most 100 ms)\n' "$starts"
+    stops=
+    for ((r = 1; r <= starts; r++)); do
+        "$player" --window "$work/big-n.scr" 2>"$work/player.log" &
+        show_pid=$!
+        sleep 0.3
+        t0=$(date +%s%N)
+        kill -TERM "$show_pid"
+        wait "$show_pid"
+        stops+="$((($(date +%s%N) - t0) / 1000000)) "
+        show_pid=
+    done
+    out '   median %s ms, all: %s ms\n' "$(median "$stops")" "${stops% }"
+fi
 
 out '\nload average at the end: %s\n' "$(load_average)"
 mkdir -p out/bench && cp "$report" out/bench/x11_player.txt

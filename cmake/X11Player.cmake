@@ -1,13 +1,12 @@
 # lumenweave-x11: the core's display window (loader, layout, tick) on the X11 back end, for
 # X11 screen-saver daemons and for trying a saver from a terminal; frames decoded by
-# libjpeg-turbo. Installed with its settings description where xscreensaver looks, and
+# libjpeg (libjpeg-turbo). Installed with its settings description where xscreensaver looks, and
 # packed as a Debian package by CPack.
 find_package(X11 REQUIRED)
 find_package(Threads REQUIRED)
-find_library(TURBOJPEG_LIBRARY NAMES turbojpeg REQUIRED)
-find_path(TURBOJPEG_INCLUDE_DIR turbojpeg.h REQUIRED)
-if(NOT X11_Xext_FOUND OR NOT X11_Xrandr_FOUND)
-    message(FATAL_ERROR "lumenweave-x11 needs libxext-dev and libxrandr-dev")
+find_package(JPEG REQUIRED)
+if(NOT X11_Xext_FOUND OR NOT X11_Xrandr_FOUND OR NOT X11_Xrender_FOUND)
+    message(FATAL_ERROR "lumenweave-x11 needs libxext-dev, libxrandr-dev and libxrender-dev")
 endif()
 
 # The show's part of the core: no command line of Windows, no settings dialog.
@@ -15,11 +14,12 @@ file(GLOB X11_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp)
 file(GLOB X11_DISPLAY_SOURCES CONFIGURE_DEPENDS
     ${CMAKE_SOURCE_DIR}/display/*.cpp ${CMAKE_SOURCE_DIR}/payload/*.cpp)
 file(GLOB X11_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/x11/*.cpp)
-list(REMOVE_ITEM X11_BACKEND_SOURCES ${CMAKE_SOURCE_DIR}/platform/x11/main.cpp
-    ${CMAKE_SOURCE_DIR}/platform/x11/command_options.cpp)
+set(X11_TEXT_SOURCES ${CMAKE_SOURCE_DIR}/platform/x11/command_options.cpp
+    ${CMAKE_SOURCE_DIR}/platform/x11/xscreensaver_programs.cpp)
+list(REMOVE_ITEM X11_BACKEND_SOURCES ${CMAKE_SOURCE_DIR}/platform/x11/main.cpp ${X11_TEXT_SOURCES})
 
-# The options' parsing alone, for the unit tests.
-add_library(lumenweave_x11_options OBJECT ${CMAKE_SOURCE_DIR}/platform/x11/command_options.cpp)
+# The command line and the ~/.xscreensaver edit alone, for the unit tests.
+add_library(lumenweave_x11_options OBJECT ${X11_TEXT_SOURCES})
 target_include_directories(lumenweave_x11_options PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(unit_tests PRIVATE lumenweave_x11_options)
 
@@ -27,9 +27,14 @@ add_executable(lumenweave-x11 ${CMAKE_SOURCE_DIR}/platform/x11/main.cpp ${X11_BA
     $<TARGET_OBJECTS:lumenweave_x11_options>
     ${X11_COMMON_SOURCES} ${CMAKE_SOURCE_DIR}/startup/exit_guard.cpp
     ${CMAKE_SOURCE_DIR}/startup/show_entry.cpp ${CMAKE_SOURCE_DIR}/settings/settings_store.cpp
-    ${X11_DISPLAY_SOURCES})
-target_include_directories(lumenweave-x11 PRIVATE ${CMAKE_SOURCE_DIR} ${TURBOJPEG_INCLUDE_DIR})
-target_link_libraries(lumenweave-x11 PRIVATE X11::X11 X11::Xext X11::Xrandr ${TURBOJPEG_LIBRARY}
+    ${X11_DISPLAY_SOURCES}
+    # The packer's reading of a saver's records and frames, for the reasons a saver fails.
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/saver_layout.cpp ${CMAKE_SOURCE_DIR}/tools/scrpack/jpeg_facts.cpp)
+target_include_directories(lumenweave-x11 PRIVATE ${CMAKE_SOURCE_DIR} )
+# Debian's hardening: checked string functions and a read-only relocation table from the start.
+target_compile_definitions(lumenweave-x11 PRIVATE _FORTIFY_SOURCE=2)
+target_link_options(lumenweave-x11 PRIVATE -Wl,-z,relro,-z,now)
+target_link_libraries(lumenweave-x11 PRIVATE X11::X11 X11::Xext X11::Xrandr X11::Xrender JPEG::JPEG
     Threads::Threads)
 
 include(GNUInstallDirs)
@@ -46,17 +51,49 @@ install(FILES ${CMAKE_SOURCE_DIR}/platform/x11/lumenweave-x11.xml
 install(PROGRAMS ${CMAKE_SOURCE_DIR}/platform/x11/saver_lumenweave
     DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xsecurelock)
 
+# scrpack, so that savers can be made where the player is installed. Its target is made after
+# this file is read (tools/), so the install rule is added at the end of the configuration;
+# a rule for the target, not its file, lets the package strip it.
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL
+    install TARGETS scrpack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The manual pages and the changelog go in compressed as Debian has them (gzip -9n: no name
+# or time inside, so the same sources give the same package); the copyright file as it is.
+set(PACKAGING_OUT ${CMAKE_BINARY_DIR}/packaging)
+set(COMPRESSED_DOCS)
+foreach(pair docs/man/lumenweave-x11.6:lumenweave-x11.6.gz docs/man/scrpack.1:scrpack.1.gz
+        packaging/debian/changelog:changelog.gz)
+    string(REPLACE ":" ";" pair ${pair})
+    list(GET pair 0 source)
+    list(GET pair 1 compressed)
+    add_custom_command(OUTPUT ${PACKAGING_OUT}/${compressed}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGING_OUT}
+        COMMAND sh -c "gzip -9n -c \"$1\" > \"$2\"" - ${CMAKE_SOURCE_DIR}/${source}
+            ${PACKAGING_OUT}/${compressed}
+        DEPENDS ${CMAKE_SOURCE_DIR}/${source}
+        VERBATIM)
+    list(APPEND COMPRESSED_DOCS ${PACKAGING_OUT}/${compressed})
+endforeach()
+add_custom_target(lumenweave_x11_docs ALL DEPENDS ${COMPRESSED_DOCS})
+install(FILES ${PACKAGING_OUT}/lumenweave-x11.6.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+install(FILES ${PACKAGING_OUT}/scrpack.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${PACKAGING_OUT}/changelog.gz ${CMAKE_SOURCE_DIR}/packaging/debian/copyright
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/lumenweave-x11)
+
 set(CPACK_PACKAGE_NAME lumenweave-x11)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "Lumenweave <lumenweave@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Plays Lumenweave savers on X11 (xscreensaver, xsecurelock)")
+set(LUMENWEAVE_DEB_MAINTAINER "Lumenweave developers <dev@lumenweave.invalid>" CACHE STRING
+    "The Maintainer of the Debian package")
+set(CPACK_PACKAGE_CONTACT "${LUMENWEAVE_DEB_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Lumenweave saver player for xscreensaver and xsecurelock")
+set(CPACK_PACKAGE_DESCRIPTION_FILE ${CMAKE_SOURCE_DIR}/packaging/debian/description.txt)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 # The build folder's program keeps its debug information; the package's goes without it.
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # One package for each library the program loads (tests/x11/deb_package.sh checks them).
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libx11-6, libxext6, libxrandr2, libturbojpeg0")
+    "libc6, libgcc-s1, libstdc++6, libx11-6, libxext6, libxrandr2, libxrender1, libjpeg62-turbo")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xsecurelock")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -10,8 +10,8 @@ test_packages=(
     clang llvm libclang-rt-14-dev git python3
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     googletest libgtest-dev
-    xrestop libjpeg-turbo-progs libturbojpeg0-dev procps time bc
-    libx11-dev libxext-dev libxrandr-dev xfonts-base xscreensaver
+    xrestop libjpeg-turbo-progs libturbojpeg0-dev libjpeg62-turbo-dev procps time bc
+    libx11-dev libxext-dev libxrandr-dev libxrender-dev xfonts-base xscreensaver lintian
     pkg-config libvips-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     emscripten node-acorn nodejs chromium firefox-esr ffmpeg

@@ -56,6 +56,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         } else if (arg == "-saver") {
             if (!value(options.saverPath) || options.saverPath.empty())
                 return {std::nullopt, raw + " needs the saver's file"};
+        } else if (arg == "-add-to-xscreensaver") {
+            if (!value(text) || text.empty())
+                return {std::nullopt, raw + " needs the saver's file"};
+            options.addToXscreensaver = text;
         } else if (arg == "-moving" || arg == "-no-moving") {
             options.moving = arg == "-moving" ? "1" : "0";
         } else if (arg == "-stretch" || arg == "-no-stretch") {
@@ -75,30 +79,33 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
             return {std::nullopt, "more than one saver given: " + raw};
         }
     }
-    if (options.help) return {options, {}};
-    if (int(root) + int(windowId) + int(window) > 1)
-        return {std::nullopt, "choose one of -root, -window-id and --window"};
-    options.target = root       ? Target::Root
-                     : windowId ? Target::GivenWindow
-                     : window   ? Target::OwnWindow
-                                : Target::OwnFullScreen;
-    if (options.saverPath.empty()) return {std::nullopt, "no saver given (--saver PATH)"};
+    if (options.help || options.addToXscreensaver) return {options, {}};
+    // xscreensaver's settings program starts the daemon's line for its preview with the window
+    // added: --root and --window-id together, in either order, and the window wins.
+    if (window && (root || windowId))
+        return {std::nullopt, "--window cannot be given with --root or --window-id"};
+    options.target = windowId ? Target::GivenWindow
+                     : root   ? Target::Root
+                     : window ? Target::OwnWindow
+                              : Target::OwnFullScreen;
     return {options, {}};
 }
 
 std::string UsageText(const std::string& program) {
-    return "usage: " + program + " [options] [--saver] SAVER.scr\n"
+    return "usage: " + program + " [options] [[--saver] SAVER.scr]\n"
            "Plays a Lumenweave saver on X11.\n"
            "\n"
-           "Where it draws (one of):\n"
+           "Where it draws:\n"
            "  (none)            its own full-screen window; a key, a click or a move of the\n"
            "                    mouse ends it\n"
            "  --window          an ordinary resizable window that ends when closed\n"
-           "  -root             the window in XSCREENSAVER_WINDOW, else the root window\n"
-           "  -window-id ID     the window ID (a settings program's preview)\n"
+           "  --root            the window in XSCREENSAVER_WINDOW, else the root window\n"
+           "  --window-id ID    the window ID (a settings program's preview); it wins over\n"
+           "                    --root, as xscreensaver's settings program gives both\n"
            "\n"
            "Options (the defaults are the saver's own defaults):\n"
-           "  --saver PATH      the saver to play (or give it as the first argument)\n"
+           "  --saver PATH      the saver to play (or give it as the first argument);\n"
+           "                    without one, ~/.lumenweave.scr\n"
            "  --moving, --no-moving      the frame moves about the screen (default: " +
            OnOff(kMovingDefault) + ")\n"
            "  --stretch, --no-stretch    the frame fills the screen's height (default: " +
@@ -109,10 +116,17 @@ std::string UsageText(const std::string& program) {
            std::to_string(kFastestSpeed) + " (fastest), default " +
            std::to_string(kDefaultSpeed) + "; other values read as " +
            std::to_string(kDefaultSpeed) + "\n"
+           "  --add-to-xscreensaver SAVER  puts a line that plays SAVER, with the options\n"
+           "                    given, first in the programs of ~/.xscreensaver, keeping the\n"
+           "                    rest of the file\n"
            "  --help            this text\n"
            "\n"
-           "Ends at once on SIGTERM, SIGINT or SIGHUP. A saver that cannot be played prints the\n"
-           "reason and ends with status 1.\n";
+           "Ends at once on SIGTERM, SIGINT or SIGHUP. A saver that cannot be played: in its own\n"
+           "window, the reason on stderr and status 1; under a daemon (--root, --window-id), the\n"
+           "reason drawn on the window until the daemon ends it.\n"
+           "The one-dash spellings (-root, -window-id ...) are taken as well. A saver whose\n"
+           "decoded frames would pass a quarter of the memory (LUMENWEAVE_DECODED_BUDGET_MB)\n"
+           "is kept as JPEG and decoded as it plays.\n";
 }
 
 }  // namespace platform::x11

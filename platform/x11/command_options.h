@@ -19,10 +19,12 @@ enum class Target {
 struct CommandOptions {
     Target target = Target::OwnFullScreen;
     unsigned long windowId = 0;  // for GivenWindow
-    std::string saverPath;
+    std::string saverPath;  // empty when none was given: the program plays its default
     // Each option as the settings store would hold it; absent ones read as the defaults.
     std::optional<std::string> moving, stretch, reverse, speed;
     bool help = false;
+    // --add-to-xscreensaver SAVER: adds the saver to ~/.xscreensaver instead of playing.
+    std::optional<std::string> addToXscreensaver;
 };
 
 struct ParseResult {

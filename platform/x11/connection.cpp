@@ -3,11 +3,12 @@
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <turbojpeg.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+// clang-format off
+#include <jpeglib.h>  // after <cstdio>, which it needs
+// clang-format on
 
 #include "platform/x11/x11_host.h"
 
@@ -44,14 +45,14 @@ int OnIoError(::Display*) {
     std::_Exit(StopRequested ? 0 : 1);
 }
 
-// TurboJPEG writes each pixel as four bytes; this picks the order whose 32-bit value, in the
+// libjpeg writes each pixel as four bytes; this picks the order whose 32-bit value, in the
 // server's byte order, puts red, green and blue under the visual's masks.
-int TurboFormatFor(const Visual* visual, int byteOrder) {
+int OutputSpaceFor(const Visual* visual, int byteOrder) {
     if (visual->c_class != TrueColor) return -1;
     const unsigned long r = visual->red_mask, g = visual->green_mask, b = visual->blue_mask;
     const bool lsb = byteOrder == LSBFirst;
-    if (r == 0xff0000 && g == 0xff00 && b == 0xff) return lsb ? TJPF_BGRX : TJPF_XRGB;
-    if (r == 0xff && g == 0xff00 && b == 0xff0000) return lsb ? TJPF_RGBX : TJPF_XBGR;
+    if (r == 0xff0000 && g == 0xff00 && b == 0xff) return lsb ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    if (r == 0xff && g == 0xff00 && b == 0xff0000) return lsb ? JCS_EXT_RGBX : JCS_EXT_XBGR;
     return -1;
 }
 
@@ -109,7 +110,15 @@ bool Connect(const CommandOptions& options) {
     Host.options = options;
     Host.display = XOpenDisplay(nullptr);
     if (!Host.display) {
-        std::fprintf(stderr, "cannot open the display %s\n", XDisplayName(nullptr));
+        const char* name = XDisplayName(nullptr);
+        if (name && *name)
+            std::fprintf(stderr, "cannot open the X display %s\n", name);
+        else
+            std::fprintf(stderr,
+                         "no X display: DISPLAY is not set. lumenweave-x11 draws on an X11 "
+                         "display; in a Wayland session it runs through XWayland, which sets "
+                         "DISPLAY for the session's programs (install xwayland if it is "
+                         "missing)\n");
         return false;
     }
     XSetErrorHandler(OnXError);
@@ -135,12 +144,13 @@ bool Connect(const CommandOptions& options) {
         depth = attributes.depth;
         Host.screen = XScreenNumberOfScreen(attributes.screen);
     }
-    Host.layout = {depth, visual, TurboFormatFor(visual, ImageByteOrder(Host.display))};
-    if (Host.layout.turboFormat < 0 || BitsPerPixelOfDepth(Host.display, depth) != 32) {
+    Host.layout = {depth, visual, OutputSpaceFor(visual, ImageByteOrder(Host.display))};
+    if (Host.layout.outputSpace < 0 || BitsPerPixelOfDepth(Host.display, depth) != 32) {
         std::fprintf(stderr, "the window's visual is not a 24- or 32-bit true-colour one\n");
         return false;
     }
     Host.shm = std::getenv("LUMENWEAVE_NO_SHM") == nullptr && AttachStaging(Host.display);
+    Host.serverScales = ServerScales();
     Host.deleteWindow = XInternAtom(Host.display, "WM_DELETE_WINDOW", False);
     Host.font = XLoadQueryFont(Host.display, "-*-helvetica-medium-r-normal--12-*-*-*-*-*-iso8859-1");
     if (!Host.font) Host.font = XLoadQueryFont(Host.display, "fixed");

@@ -158,6 +158,12 @@ void WindowExposed() {
     DrawLabelWithin(0, 0, Host.window.width, Host.window.height);
 }
 
+// Run by hand on the root, the show would otherwise stay on the desktop after it ends.
+void ClearGivenWindow() {
+    XClearWindow(Host.display, Host.window.window);
+    XFlush(Host.display);
+}
+
 }  // namespace platform::x11
 
 namespace platform {
@@ -215,10 +221,12 @@ void UnloadDisplayWindow() {
     if (w.buffer) XFreePixmap(Host.display, w.buffer);
     if (w.blankCursor) XFreeCursor(Host.display, w.blankCursor);
     if (w.gc) XFreeGC(Host.display, w.gc);
-    if (w.owned)
+    if (w.owned) {
         XDestroyWindow(Host.display, w.window);
-    else  // a window already gone makes this fail, which the error handler takes as the end
+    } else {  // a window already gone makes this fail, which the error handler takes as the end
         XSelectInput(Host.display, w.window, NoEventMask);
+        x11::ClearGivenWindow();
+    }
     XFlush(Host.display);
     w.loaded = false;
 }

@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "platform/events.h"
 #include "platform/platform.h"
 #include "platform/x11/command_options.h"
+#include "platform/x11/picture.h"
+#include "platform/x11/saver_check.h"
+#include "platform/x11/xscreensaver_file.h"
 #include "platform/x11/x11_host.h"
 
 namespace {
@@ -38,6 +42,27 @@ bool CatchStopSignals() {
     return true;
 }
 
+// Why a load that the file's check let through still failed: a frame the decoder refused,
+// or frames that would not fit in the memory left.
+std::string WhyTheLoadFailed() {
+    if (!Host.decodeFailure.empty()) return "This scr file is corrupt: " + Host.decodeFailure;
+    return "its frames could not be loaded: decoded, they need more than the " +
+           std::to_string(Host.memoryLeft >> 20) + " MB of memory the system has free";
+}
+
+// Plays the saver; the reason it could not, or empty (a stop is no failure).
+std::string Play() {
+    // A preview is the settings program's small picture of the show; everything else is the
+    // show itself.
+    StartShow(Host.options.target == Target::GivenWindow);
+    if (Host.window.loaded) {
+        if (Host.options.target == Target::OwnFullScreen) platform::MaximiseDisplayWindow();
+        platform::ShowDisplayWindowModal();
+    }
+    EndShow();
+    return Host.failed && !platform::x11::StopRequested ? WhyTheLoadFailed() : std::string();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -49,21 +74,42 @@ int main(int argc, char** argv) {
                      platform::x11::UsageText(program).c_str());
         return kUsageStatus;
     }
-    if (parsed.options->help) {
+    platform::x11::CommandOptions options = *parsed.options;
+    if (options.help) {
         std::fputs(platform::x11::UsageText(program).c_str(), stdout);
         return 0;
     }
-    if (!CatchStopSignals() || !platform::x11::Connect(*parsed.options)) return kFailedStatus;
-
-    // A preview is the settings program's small picture of the show; everything else is the
-    // show itself.
-    StartShow(Host.options.target == Target::GivenWindow);
-    if (Host.window.loaded) {
-        if (Host.options.target == Target::OwnFullScreen) platform::MaximiseDisplayWindow();
-        platform::ShowDisplayWindowModal();
+    if (options.addToXscreensaver) return platform::x11::AddToXscreensaver(options);
+    // The saver a daemon's line without --saver plays, as xsecurelock's module does.
+    if (options.saverPath.empty()) {
+        const char* home = std::getenv("HOME");
+        options.saverPath = std::string(home ? home : "") + "/.lumenweave.scr";
     }
-    EndShow();
+
+    // Under a daemon the reason is drawn on its window; in a window of its own, the program
+    // says it on stderr and ends, without the display.
+    const bool underDaemon =
+        options.target == Target::Root || options.target == Target::GivenWindow;
+    const platform::x11::SaverCheck check = platform::x11::CheckSaver(options.saverPath);
+    std::string reason = check.whyNot;
+    const auto report = [&] {
+        std::fprintf(stderr, "%s: %s: %s\n", program.c_str(), options.saverPath.c_str(),
+                     reason.c_str());
+    };
+    if (!reason.empty() && !underDaemon) {
+        report();
+        return kFailedStatus;
+    }
+    if (!CatchStopSignals() || !platform::x11::Connect(options)) return kFailedStatus;
+    Host.keepCompressed = check.decodedBytes > platform::x11::DecodedFramesBudget();
+    if (reason.empty()) reason = Play();
+    if (!reason.empty()) {
+        report();
+        if (underDaemon)
+            platform::x11::ShowReasonUntilEnded(
+                {"Lumenweave cannot play this saver:", options.saverPath, reason});
+    }
     XCloseDisplay(Host.display);
     if (platform::x11::StopRequested) return 0;
-    return Host.failed ? kFailedStatus : 0;
+    return reason.empty() ? 0 : kFailedStatus;
 }

@@ -1,10 +1,10 @@
-// Pictures: frames decoded by libjpeg-turbo on worker threads, straight into the server's
+// Pictures: frames decoded by libjpeg on worker threads, straight into the server's
 // pixel layout. A picture goes to the server the first time it is drawn, at the size it is
 // drawn (the layout draws every frame at one size), and its pixels then leave this process:
-// each tick is a copy between pixmaps in the server. Sizes in HIMETRIC are those of a
-// picture of that many pixels at 96 dots per inch.
+// each tick is a copy between pixmaps in the server. A saver whose decoded frames would pass
+// the memory budget is kept as JPEG and decoded ahead as it plays (decode_ahead.h). Sizes in
+// HIMETRIC are those of a picture of that many pixels at 96 dots per inch.
 #include <malloc.h>
-#include <turbojpeg.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -18,51 +18,17 @@
 #include <vector>
 
 #include "common/screen_units.h"
+#include "payload/jpeg_frame_header.h"
 #include "platform/platform.h"
-#include "platform/x11/pixel_buffer.h"
+#include "platform/x11/decode_ahead.h"
+#include "platform/x11/jpeg_decoder.h"
+#include "platform/x11/picture.h"
 #include "platform/x11/x11_host.h"
 
-namespace platform {
+namespace platform::x11 {
 
-struct Picture {
-    int width = 0, height = 0;
-    x11::PixelBuffer pixels;  // until the picture is in the server
-    Pixmap pixmap = 0;
-    int pixmapW = 0, pixmapH = 0;
-};
-
-}  // namespace platform
-
-namespace {
-
-using platform::Picture;
-using platform::x11::Host;
-
-// One decoder per thread: a TurboJPEG handle is not shared.
-Picture* Decode(tjhandle decoder, const std::uint8_t* data, std::size_t size) {
-    int width = 0, height = 0, subsampling = 0, colourspace = 0;
-    if (!decoder || size > 0xffffffffu ||
-        tjDecompressHeader3(decoder, data, static_cast<unsigned long>(size), &width, &height,
-                            &subsampling, &colourspace) != 0)
-        return nullptr;
-    platform::x11::PixelBuffer pixels(width, height);
-    if (!pixels) return nullptr;
-    const int result = tjDecompress2(decoder, data, static_cast<unsigned long>(size),
-                                     reinterpret_cast<unsigned char*>(pixels.get()), width,
-                                     width * 4, height, Host.layout.turboFormat, 0);
-    // A warning (data cut short, say) still leaves a whole picture, as other decoders show
-    // it; only an error refuses the frame.
-    if (result != 0 && tjGetErrorCode(decoder) != TJERR_WARNING) return nullptr;
-    auto* picture = new (std::nothrow) Picture{};
-    if (!picture) return nullptr;
-    picture->width = width;
-    picture->height = height;
-    picture->pixels = std::move(pixels);
-    return picture;
-}
-
-// Nearest pixel, as a stretched blit without smoothing draws it.
-void Scale(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, int toW, int toH) {
+void ScaleNearest(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, int toW,
+                  int toH) {
     std::vector<int> columns(toW);
     for (int x = 0; x < toW; ++x) columns[x] = int(std::int64_t(x) * fromW / toW);
     for (int y = 0; y < toH; ++y) {
@@ -72,10 +38,72 @@ void Scale(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, i
     }
 }
 
+}  // namespace platform::x11
+
+namespace {
+
+using platform::Picture;
+using platform::x11::Host;
+
+// The frame's picture, or null with libjpeg's reason in `error`.
+Picture* Decode(const std::uint8_t* data, std::size_t size, std::string& error) {
+    platform::x11::DecodedJpeg decoded = platform::x11::DecodeJpeg(
+        data, size, Host.layout.outputSpace, platform::x11::StopRequested);
+    error = decoded.error;
+    if (!decoded.pixels) return nullptr;
+    auto* picture = new (std::nothrow) Picture{};
+    if (!picture) {
+        error = "no memory for the picture";
+        return nullptr;
+    }
+    picture->width = decoded.width;
+    picture->height = decoded.height;
+    picture->pixels = std::move(decoded.pixels);
+    return picture;
+}
+
+// A frame kept as JPEG: its size from its frame header, its bytes as they are.
+Picture* Compressed(std::unique_ptr<std::uint8_t[]> data, std::size_t size, std::int32_t frame) {
+    const payload::JpegFrameHeader header = payload::FindFrameHeader(data.get(), size);
+    if (!payload::FramePlayable(header)) return nullptr;
+    auto* picture = new (std::nothrow) Picture{};
+    if (!picture) return nullptr;
+    picture->width = header.width;
+    picture->height = header.height;
+    picture->jpeg = std::move(data);
+    picture->jpegSize = size;
+    picture->frame = frame;
+    platform::x11::RegisterCompressed(picture);
+    return picture;
+}
+
+// The size a picture is kept at in the server to be drawn at `drawn` pixels: never more than
+// its own, so the server holds no more than the decoded frames (the layout draws every frame
+// at the first one's size); the server scales a picture drawn larger as it draws it.
+int KeptSize(int drawn, int own) {
+    return Host.serverScales && own > 0 && own < drawn ? own : drawn;
+}
+
+// A picture kept as JPEG, at the size asked for: decoded (ahead, most often) and sent to the
+// server; the server keeps only the last few.
+Pixmap DrawnCompressed(Picture* picture, int width, int height) {
+    if (!picture->pixmap || picture->pixmapW != width || picture->pixmapH != height) {
+        platform::x11::PixelBuffer pixels = platform::x11::CompressedPixels(picture, width, height);
+        if (!pixels) return 0;
+        if (picture->pixmap) XFreePixmap(Host.display, picture->pixmap);
+        picture->pixmap = platform::x11::UploadPixels(pixels.get(), width, height);
+        picture->pixmapW = width;
+        picture->pixmapH = height;
+    }
+    platform::x11::DrawnCompressed(picture, width, height);
+    return picture->pixmap;
+}
+
 // The picture's pixmap at the size asked for, made on its first use at that size.
 Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
     auto* picture = const_cast<Picture*>(constPicture);
     if (width <= 0 || height <= 0) return 0;
+    if (picture->jpeg) return DrawnCompressed(picture, width, height);
     if (picture->pixmap && picture->pixmapW == width && picture->pixmapH == height)
         return picture->pixmap;
     platform::x11::PixelBuffer source = std::move(picture->pixels);
@@ -97,7 +125,7 @@ Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
             picture->pixels = std::move(source);
             return 0;
         }
-        Scale(source.get(), sourceW, sourceH, scaled.get(), width, height);
+        platform::x11::ScaleNearest(source.get(), sourceW, sourceH, scaled.get(), width, height);
         upload = scaled.get();
     }
     if (picture->pixmap) XFreePixmap(Host.display, picture->pixmap);
@@ -108,9 +136,14 @@ Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
 }
 
 void Paint(Drawable target, const Picture* picture, int x, int y, int width, int height) {
-    if (!picture || !Host.window.loaded) return;
-    if (const Pixmap pixmap = DrawnPixmap(picture, width, height))
+    if (!picture || !Host.window.loaded || width <= 0 || height <= 0) return;
+    const int keptW = KeptSize(width, picture->width), keptH = KeptSize(height, picture->height);
+    const Pixmap pixmap = DrawnPixmap(picture, keptW, keptH);
+    if (!pixmap) return;
+    if (keptW == width && keptH == height)
         XCopyArea(Host.display, pixmap, target, Host.window.gc, 0, 0, width, height, x, y);
+    else
+        platform::x11::CopyScaled(pixmap, keptW, keptH, target, x, y, width, height);
 }
 
 }  // namespace
@@ -118,28 +151,28 @@ void Paint(Drawable target, const Picture* picture, int x, int y, int width, int
 namespace platform {
 
 Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
-    tjhandle decoder = tjInitDecompress();
-    Picture* picture = Decode(decoder, data, size);
-    if (decoder) tjDestroy(decoder);
-    return picture;
+    std::string error;
+    return Decode(data, size, error);
 }
 
-// Workers take the frames in the order they were queued; each writes its own slot.
+// Workers take the frames in the order they were queued; each writes its own slot. The first
+// frame that does not decode is named, with libjpeg's reason, for the message.
 struct DecodeQueue {
     struct Job {
         Picture** slot;
         std::unique_ptr<std::uint8_t[]> data;
         std::size_t size;
+        std::int32_t frame;
     };
     std::mutex lock;
     std::condition_variable wake;
     std::deque<Job> jobs;
     bool closed = false;
     bool failed = false;
+    std::int32_t queued = 0;
     std::vector<std::thread> workers;
 
     void Work() {
-        tjhandle decoder = tjInitDecompress();
         for (;;) {
             Job job;
             {
@@ -150,15 +183,24 @@ struct DecodeQueue {
                 jobs.pop_front();
                 if (failed || x11::StopRequested) continue;
             }
-            Picture* picture = Decode(decoder, job.data.get(), job.size);
-            job.data.reset();
+            std::string error;
+            Picture* picture = nullptr;
+            if (x11::Host.keepCompressed) {
+                picture = Compressed(std::move(job.data), job.size, job.frame);
+                error = "its frame header gives no size the player can show";
+            } else {
+                picture = Decode(job.data.get(), job.size, error);
+                job.data.reset();
+            }
             std::lock_guard<std::mutex> hold(lock);
-            if (picture)
+            if (picture) {
                 *job.slot = picture;
-            else
+            } else if (!failed && !x11::StopRequested) {
                 failed = true;
+                x11::Host.decodeFailure =
+                    "frame " + std::to_string(job.frame) + " does not decode: " + error;
+            }
         }
-        if (decoder) tjDestroy(decoder);
     }
 };
 
@@ -175,7 +217,7 @@ bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_
                  std::size_t size) {
     std::lock_guard<std::mutex> hold(queue->lock);
     if (queue->failed || x11::StopRequested) return false;
-    queue->jobs.push_back({slot, std::move(data), size});
+    queue->jobs.push_back({slot, std::move(data), size, ++queue->queued});
     queue->wake.notify_one();
     return true;
 }
@@ -198,6 +240,7 @@ bool FinishDecodes(DecodeQueue* queue) {
 
 void ReleasePicture(Picture* picture) {
     if (!picture) return;
+    if (picture->jpeg) x11::ForgetCompressed(picture);
     if (picture->pixmap && Host.display) XFreePixmap(Host.display, picture->pixmap);
     delete picture;
 }
@@ -214,8 +257,10 @@ float HimetricToPixelsX(std::int32_t himetric) { return HimetricToPixels(himetri
 
 float HimetricToPixelsY(std::int32_t himetric) { return HimetricToPixelsX(himetric); }
 
-// What the system can still give without swapping: the kernel's own estimate.
+// What the system can still give without swapping: the kernel's own estimate. Frames kept as
+// JPEG take no decoded memory: the loader is then told there is room for all of them.
 std::uint64_t MemoryLeftForPictures() {
+    if (x11::Host.keepCompressed) return ~std::uint64_t{0} >> 1;
     std::FILE* info = std::fopen("/proc/meminfo", "r");
     if (!info) return 0;
     char line[256];
@@ -223,7 +268,8 @@ std::uint64_t MemoryLeftForPictures() {
     while (std::fgets(line, sizeof line, info))
         if (std::sscanf(line, "MemAvailable: %lu kB", &kilobytes) == 1) break;
     std::fclose(info);
-    return std::uint64_t{kilobytes} * 1024;
+    x11::Host.memoryLeft = std::uint64_t{kilobytes} * 1024;
+    return x11::Host.memoryLeft;
 }
 
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {

@@ -13,10 +13,15 @@ namespace platform::x11 {
 
 class PixelBuffer {
 public:
+    // Pages put in place at once, or by Populate as the buffer is filled.
+    enum class Pages { AtOnce, ByPopulate };
+
     PixelBuffer() = default;
-    PixelBuffer(int width, int height) : bytes_(std::size_t(width) * std::size_t(height) * 4) {
+    PixelBuffer(int width, int height, Pages pages = Pages::AtOnce)
+        : bytes_(std::size_t(width) * std::size_t(height) * 4) {
+        const int populate = pages == Pages::AtOnce ? MAP_POPULATE : 0;
         void* memory = bytes_ ? mmap(nullptr, bytes_, PROT_READ | PROT_WRITE,
-                                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0)
+                                     MAP_PRIVATE | MAP_ANONYMOUS | populate, -1, 0)
                               : MAP_FAILED;
         if (memory == MAP_FAILED)
             bytes_ = 0;
@@ -34,6 +39,15 @@ public:
     PixelBuffer& operator=(const PixelBuffer&) = delete;
     ~PixelBuffer() {
         if (data_) munmap(data_, bytes_);
+    }
+
+    // Puts the pages of bytes [from, to) in place in one call (where the kernel offers it;
+    // else they come in as they are first written). Page-aligned from the start.
+    void Populate(std::size_t from, std::size_t to) {
+        if (!data_ || from >= to) return;
+        const std::size_t page = 4096, start = from / page * page;
+        madvise(reinterpret_cast<char*>(data_) + start, (to < bytes_ ? to : bytes_) - start,
+                MADV_POPULATE_WRITE);
     }
 
     std::uint32_t* get() const { return data_; }

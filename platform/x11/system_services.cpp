@@ -47,12 +47,10 @@ bool SaveSetting(const char*, const char*, const char*, const char*) { return fa
 
 void Beep() {}
 
-// A saver that cannot be played says why and the program ends with a failure; a stop asked
-// for while it loaded is no failure and says nothing.
-void ShowWarningMessage(const char* text, const char* title) {
-    if (x11::StopRequested) return;
-    std::fprintf(stderr, "%s: %s: %s\n", title, Host.options.saverPath.c_str(), text);
-    Host.failed = true;
+// The loader's one message, "This scr file is corrupt!": the program tells the cause itself
+// once the show has ended (a stop asked for while it loaded is no failure).
+void ShowWarningMessage(const char*, const char*) {
+    if (!x11::StopRequested) Host.failed = true;
 }
 
 [[noreturn]] void FailAndExit(WindowHandle, const char* text, int exitCode) {

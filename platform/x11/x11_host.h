@@ -9,18 +9,19 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/random_sequence.h"
 #include "platform/x11/command_options.h"
 
 namespace platform::x11 {
 
-// How decoded pixels are laid out for this server: 32 bits a pixel, and the TurboJPEG
-// pixel format whose bytes land on the visual's red, green and blue masks.
+// How decoded pixels are laid out for this server: 32 bits a pixel, and libjpeg's output
+// colour space whose bytes land on the visual's red, green and blue masks.
 struct PixelLayout {
     int depth = 0;
     Visual* visual = nullptr;
-    int turboFormat = -1;  // TJPF_*, -1 when the visual is not one the back end draws on
+    int outputSpace = -1;  // JCS_EXT_*, -1 when the visual is not one the back end draws on
 };
 
 struct DrawingWindow {
@@ -48,12 +49,16 @@ struct X11Host {
     CommandOptions options;
     PixelLayout layout;
     bool shm = false;  // MIT-SHM usable: the server shares memory with this client
+    bool serverScales = false;  // Render usable: a picture drawn larger stays at its own size
     XShmSegmentInfo staging{};  // the segment pictures go to the server through
     XFontStruct* font = nullptr;
     Atom deleteWindow = 0;
     DrawingWindow window;
     RandomSequence random;
     bool failed = false;  // a message said the saver cannot be played
+    std::string decodeFailure;  // which frame did not decode, and why
+    std::uint64_t memoryLeft = 0;  // what the loader was told it could decode into
+    bool keepCompressed = false;  // the frames pass the budget: kept as JPEG, decoded ahead
     int wakePipe[2] = {-1, -1};
 };
 
@@ -69,8 +74,16 @@ void RunEventLoop();
 // What the loop hands to the display window: its new size, and a part of it shown again.
 void WindowResized(int width, int height);
 void WindowExposed();
+// A saver that cannot be played, under a daemon: the reason on the window until the end.
+void ShowReasonUntilEnded(const std::vector<std::string>& paragraphs);
+// Gives a window this program draws on but does not own its own background back.
+void ClearGivenWindow();
 // Uploads pixels to a pixmap of the drawing window's depth.
 Pixmap UploadPixels(const std::uint32_t* pixels, int width, int height);
+// The server can scale a pixmap as it copies it; and the copy, nearest pixel.
+bool ServerScales();
+void CopyScaled(Pixmap source, int sourceW, int sourceH, Drawable target, int x, int y, int width,
+                int height);
 // Reads a pixmap's pixels back (to scale a picture drawn at a second size).
 bool ReadPixmap(Pixmap pixmap, int width, int height, std::uint32_t* out);
 

@@ -45,7 +45,7 @@ wait_for() {
 # ---- The command line (no display needed) ----------------------------------------------------
 "$PLAYER" --help >"$WORK/help.out" 2>&1
 check "--help exits with status 0" [ $? = 0 ]
-check "--help lists every option" bash -c 'for o in --window -root -window-id --moving --no-moving \
+check "--help lists every option" bash -c 'for o in --window --root --window-id --add-to-xscreensaver --moving --no-moving \
     --stretch --no-stretch --reverse --no-reverse --speed --help; do
     grep -q -- " $o" "$1" || { echo "  --help does not list $o"; exit 1; }; done' - "$WORK/help.out"
 "$PLAYER" --bogus some.scr >/dev/null 2>"$WORK/bogus.err"
@@ -257,6 +257,63 @@ sequence 4 --no-reverse
 log "--no-reverse: ${seen}"
 check "--no-reverse plays the frames 1, 2, 3, 1" [ "${seen%% *}" = RGBR ]
 
+# ---- Frames kept as JPEG ----------------------------------------------------------------------
+# A saver whose decoded frames pass the budget (LUMENWEAVE_DECODED_BUDGET_MB; 0 here, so every
+# saver passes it) is kept as JPEG and decoded ahead as it plays: the same frames in the same
+# order and layout, and the server holds the pixmaps of only the last few frames drawn
+# (xrestop's pixmap bytes for the player, against 12 frames held with no budget).
+export LUMENWEAVE_DECODED_BUDGET_MB=0
+sequence 5 --reverse
+log "kept as JPEG, --reverse: ${seen}"
+check "kept as JPEG: --reverse plays the frames 1, 2, 3, 2, 1" [ "${seen%% *}" = RGBGR ]
+start --no-moving --stretch "$HIDDEN"
+check "kept as JPEG: --stretch fills the height (512x768+256+0)" shows_box 10 1024x768+0+0 512x768+256+0
+stop
+twelve=()
+for _ in 1 2 3 4; do twelve+=("$WORK/red.jpg" "$WORK/lime.jpg" "$WORK/blue.jpg"); done
+"$SCRPACK" pack -o "$WORK/twelve.scr" --template "$TEMPLATE" "${twelve[@]}" >/dev/null
+pixmap_bytes() {
+    xrestop -b -m 1 2>/dev/null | awk '
+        /^[0-9]+ - / { ours = index($0, "Lumenweave ScreenSaver") > 0 }
+        ours && $1 == "pixmap" && $2 == "bytes" { bytes = $4 }
+        END { print bytes + 0 }'
+}
+frame_bytes=$((200 * 300 * 4))
+for budget in 0 off; do
+    LUMENWEAVE_DECODED_BUDGET_MB=$budget start --no-moving --speed 150 "$WORK/twelve.scr"
+    sleep 2  # a dozen cycles
+    held=$(pixmap_bytes)
+    log "budget $budget: the server holds $held bytes of pixmaps (a frame is $frame_bytes)"
+    if [ "$budget" = 0 ]; then
+        check "kept as JPEG: the server holds at most 6 frames' pixmaps of 12" \
+            [ "$held" -gt 0 -a "$held" -le $((6 * frame_bytes)) ]
+    else
+        check "no budget: the server holds all 12 frames" [ "$held" -ge $((12 * frame_bytes)) ]
+    fi
+    check "budget $budget: still playing" alive
+    stop
+done
+unset LUMENWEAVE_DECODED_BUDGET_MB
+
+# The layout draws every frame at the first one's size; a frame smaller than that stays in the
+# server at its own size and the server scales it as it draws it: the pixmaps hold no more
+# than the decoded frames (D), not three frames of the first one's size.
+convert -size 400x600 xc:red -quality 92 "$WORK/red-large.jpg"
+"$SCRPACK" pack -o "$WORK/mixed.scr" --template "$TEMPLATE" --hide-credit "$WORK/red-large.jpg" "$WORK/lime.jpg" \
+    "$WORK/blue.jpg" >/dev/null
+decoded=$(((400 * 600 + 2 * 200 * 300) * 4))
+start --no-moving --speed 150 "$WORK/mixed.scr"
+sleep 1.5  # every frame drawn
+held=$(pixmap_bytes)
+log "mixed sizes: the server holds $held bytes of pixmaps for $decoded decoded"
+check "mixed sizes: the server's pixmaps at most 1.1 D" [ "$held" -gt 0 -a "$held" -le $((decoded * 11 / 10)) ]
+at_first_size() {  # six screenshots, whichever frame each shows
+    local i
+    for i in 1 2 3 4 5 6; do shows_box 1 1024x768+0+0 400x600+312+84 || return 1; done
+}
+check "mixed sizes: every frame drawn at the first one's size (400x600+312+84)" at_first_size
+stop
+
 # ---- Signals ---------------------------------------------------------------------------------
 # The time runs from the kill to the end seen (polled every 20 ms, so it reads a little long).
 for signal in TERM INT HUP; do
@@ -270,6 +327,17 @@ for signal in TERM INT HUP; do
     [ "$signal" = TERM ] && check "SIGTERM ends it within 100 ms ($ms ms)" [ "$ms" -le 100 ]
     stop
 done
+
+# A stop while 4000 x 3000 frames decode: the workers drop their frames at once and the
+# program ends with status 0 (bench/x11_player.sh measures how soon).
+convert -size 4000x3000 xc:grey +noise Random -quality 90 "$WORK/big.jpg"
+"$SCRPACK" pack -o "$WORK/big.scr" --template "$TEMPLATE" "$WORK/big.jpg" "$WORK/big.jpg" \
+    "$WORK/big.jpg" "$WORK/big.jpg" >/dev/null
+start --window "$WORK/big.scr"
+sleep 0.3
+kill -TERM "$PID"
+check "SIGTERM during the decode of 4000 x 3000 frames ends it with status 0" ends_with 2 0
+stop
 
 # ---- A preview in a window it is given -------------------------------------------------------
 # Frames scaled by the window's share of the 1024 x 768 monitor: 400 / 1024 makes the frame
@@ -288,6 +356,14 @@ check "-window-id: after the resize, black around the frame" black_except "$(mov
 end_host
 check "destroying the given window ends the player with status 0" ends_with 5 0
 stop
+
+# xscreensaver-settings starts its preview as the daemon's line with the window added.
+host 50 60 400 300
+start --root --saver "$RGB" --no-moving --window-id "$HOST"
+check "--root --saver ... --window-id: the window wins, the preview is in it (78x117+161+92)" \
+    shows_box 10 400x300+50+60 78x117+161+92
+stop
+end_host
 
 start --no-moving -window-id 0x7ffffff "$RGB"
 check "-window-id of no window: status 1" ends_with 5 1
@@ -322,20 +398,55 @@ start --no-moving -root "$RGB"
 check "-root without XSCREENSAVER_WINDOW: the frame centred on the root" \
     shows_box 10 1024x720+0+0 "$CENTRED"
 check "-root without XSCREENSAVER_WINDOW: the credit line on the root" has_white "$CREDIT"
+kill -TERM "$PID"
+ended 2
+check "-root by hand: at its end the root is its own background again" eval 'shoot && black_except'
 stop
-xsetroot -solid black  # the root keeps what was drawn on it
 
 # ---- Broken savers ---------------------------------------------------------------------------
-# The hostile savers (scripts/make-hostile-savers.py), each played full-screen and still. A
-# saver that cannot be played must end within 5 s with status 1 and the corrupt-file line on
-# stderr; one that plays must show what KIND says (two red 187 x 199 frames sit at
-# (418, 284)-(604, 482)) with nothing on stderr, then end with status 0 on SIGTERM. Any
-# other end (a crash's status, a hang) fails.
+# The hostile savers (scripts/make-hostile-savers.py), each played full-screen and still. One
+# that plays must show what tests/hostile_savers.expected names (two red 187 x 199 frames sit
+# at (418, 284)-(604, 482)) with nothing on stderr, then end with status 0 on SIGTERM. Every
+# other one must end within 5 s with status 1 and its own reason on stderr: REASONS below, and
+# for a broken record or frame the very problem "scrpack info" names. Any other end (a
+# crash's status, a hang, the show of a file that shows nothing) fails.
 made=$WORK/made
 python3 "$ROOT/scripts/make-hostile-savers.py" --scrpack "$SCRPACK" --template "$TEMPLATE" \
     "$made" >/dev/null || fail "the hostile savers are made"
 mkdir -p "$made/a-folder.scr"
 cp "$WORK/red.jpg" "$made/a-jpeg.scr"
+head -c 60000 /dev/urandom >"$made/random-bytes.scr"
+# A frame whose structure scrpack takes but whose quantization table names table 15 of 4:
+# libjpeg refuses it, and the player says which frame and why.
+python3 - "$WORK/red.jpg" "$WORK/bad-table.jpg" <<'PY'
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[data.index(b"\xff\xdb") + 4] = 0x0F
+open(sys.argv[2], "wb").write(data)
+PY
+"$SCRPACK" pack -o "$made/bad-table.scr" --template "$TEMPLATE" "$WORK/lime.jpg" "$WORK/bad-table.jpg" \
+    >/dev/null
+declare -A REASONS=(
+    [missing]="cannot be opened: No such file or directory"
+    [a-folder]="is a folder, not a saver"
+    [a-jpeg]="not a saver: it does not begin with a Windows program"
+    [random-bytes]="not a saver: it does not begin with a Windows program"
+    [bare-template]="shows nothing: no frames follow the 45056-byte player"
+    [framecount-0]="shows nothing: FrameCount 0 is outside 1..1024"
+    [framecount-minus-1]="shows nothing: FrameCount -1 is outside 1..1024"
+    [framecount-1025]="shows nothing: FrameCount 1025 is outside 1..1024"
+    [framecount-2147483647]="shows nothing: FrameCount 2147483647 is outside 1..1024"
+    [bad-table]="This scr file is corrupt: frame 2 does not decode: Bogus DQT index 15"
+)
+saver_of() { [ "$1" = missing ] && echo "$made/no-such-file.scr" || echo "$made/$1.scr"; }
+# reason_of NAME: the reason the player must give: from REASONS, else the corrupt-file verdict
+# with the first problem "scrpack info" finds.
+reason_of() {
+    [ -n "${REASONS[$1]:-}" ] && { echo "${REASONS[$1]}"; return; }
+    local problem
+    problem=$("$SCRPACK" info "$(saver_of "$1")" 2>/dev/null | sed -n '0,/^problem: /s/^problem: //p')
+    [ -n "$problem" ] && echo "This scr file is corrupt: $problem"
+}
 
 # shellcheck disable=SC2034  # r, g and b are read by the test
 rgb_is() {  # rgb_is X Y TEST: TEST is an arithmetic test over r, g and b
@@ -350,10 +461,8 @@ looks_right() {  # looks_right KIND: SHOT shows the show KIND names
         red) red 418 284 && red 604 482 && red 511 383 && dark 417 383 && dark 605 383 ;;
         grey) rgb_is 418 284 'r >= 100 && r <= 160 && r == g && g == b' &&
               rgb_is 604 482 'r >= 100 && r <= 160 && r == g && g == b' && dark 417 383 && dark 605 383 ;;
-        top-red) red 418 284 && red 511 300 ;;  # a picture cut short keeps its top rows
         dot) rgb_is 512 384 'r > 200 && g > 200 && b > 200' && dark 511 384 && dark 513 384 && dark 512 383 ;;
         screen) red 0 0 && red 1023 767 && red 511 383 && red 1023 0 && red 0 767 ;;
-        black) dark 511 383 && dark 418 284 && dark 100 100 && has_white "$CREDIT" ;;
         *) return 1 ;;
     esac
 }
@@ -370,11 +479,13 @@ outcome() {
 }
 
 while read -r name expected; do
-    saver=$made/$name.scr
-    [ "$name" = missing ] && saver=$made/no-such-file.scr
+    saver=$(saver_of "$name")
+    reason=
+    # A saver the Windows player shows as black shows nothing here either: it is told why.
+    case $expected in show:black | error*) reason=$(reason_of "$name") ;; esac
     start --no-moving "$saver"
-    kind=${expected##*show:}
-    [ "$kind" = error ] && kind=
+    kind=${expected#show:}
+    [ -n "$reason" ] && kind=
     outcome "$kind"
     seen=$SEEN
     if [ "$seen" = show ]; then
@@ -382,22 +493,56 @@ while read -r name expected; do
         ended 2
         seen="show ($kind), then SIGTERM: status $STATUS"
         [ -s "$ERR" ] && seen+="; stderr: $(head -c 200 "$ERR")"
-    elif [ "${seen#status }" != "$seen" ]; then
-        grep -qxF "Error: $saver: This scr file is corrupt!" "$ERR" && seen+=", the corrupt-file line" ||
-            seen+="; stderr: $(head -c 200 "$ERR")"
+        want="show ($kind), then SIGTERM: status 0"
+    else
+        grep -qxF "$PLAYER: $saver: $reason" "$ERR" && seen+=", its reason" ||
+            seen+="; stderr: $(head -c 300 "$ERR")"
+        want="status 1, its reason"
+        [ -z "$reason" ] && want="a reason for it in this suite"
     fi
-    case $expected in
-        error) want="status 1, the corrupt-file line" ;;
-        show:*) want="show ($kind), then SIGTERM: status 0" ;;
-        "error|show:"*) [ "${seen#show}" != "$seen" ] && want="show ($kind), then SIGTERM: status 0" ||
-                            want="status 1, the corrupt-file line" ;;
-    esac
     label=$(printf '%-25s %s' "$name:" "$seen")
-    [ "$seen" = "$want" ] || label+=" (expected: $want)"
+    [ "$seen" = "$want" ] || label+=" (expected: $want${reason:+: $reason})"
     check "$label" [ "$seen" = "$want" ]
     stop
-done < <(grep -v "^#" "$ROOT/tests/hostile_savers.expected"
+done < <(grep -v "^#" "$ROOT/tests/hostile_savers.expected" | sed 's/error|show:top-red/error/'
          # and files that are no saver at all
-         printf '%s error\n' missing a-jpeg a-folder)
+         printf '%s error\n' missing a-jpeg a-folder random-bytes bad-table)
+
+# Under a daemon (--root, --window-id) the reason is drawn on the window as white text and
+# stays until the daemon ends the program; in --window it goes to stderr with status 1.
+host 100 80 640 480
+for name in missing a-folder random-bytes jpeg-cut-in-half framecount-0 bad-table; do
+    saver=$(saver_of "$name")
+    reason=$(reason_of "$name")
+    xdotool windowmap --sync "$HOST" 2>/dev/null
+    XSCREENSAVER_WINDOW=$HOST start --root "$saver"
+    written() { grep -qxF "$PLAYER: $saver: $reason" "$ERR"; }
+    if wait_for 5 written && still_running && shoot && has_white 608x448+116+96 &&
+        black_except 640x480+100+80; then
+        pass "--root, $name: the reason on the window (and stderr), still running"
+    else
+        fail "--root, $name: the reason on the window and stderr, still running (stderr: $(head -c 200 "$ERR"))"
+    fi
+    kill -TERM "$PID"
+    check "--root, $name: SIGTERM then ends it with status 0" ends_with 2 0
+    stop
+    start --window "$saver"
+    check "--window, $name: status 1" ends_with 5 1
+    check "--window, $name: the reason on stderr" written
+    stop
+done
+end_host
+
+# The settings program's preview: the daemon's line with --window-id added after it.
+host 50 60 400 300
+start --root --no-moving --saver "$made/jpeg-cut-in-half.scr" --window-id "$HOST"
+written() { grep -qF 'This scr file is corrupt: record 1: it is cut short' "$ERR"; }
+if wait_for 5 written && still_running && shoot && has_white 400x300+50+60; then
+    pass "--root ... --window-id, a cut-short frame: the reason in the preview window"
+else
+    fail "--root ... --window-id, a cut-short frame: the reason in the preview window"
+fi
+stop
+end_host
 
 tally

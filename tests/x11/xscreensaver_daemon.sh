@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# xscreensaver itself runs the X11 player: its daemon, configured to show one program (the
-# player with --root and a saver of one flat colour, not moving), blanks the screen on
-# "xscreensaver-command -activate"; the frame must then be on the screen where it belongs
-# and the player running, and "-deactivate" (then, a second time, a key press) must end the
+# xscreensaver itself runs the X11 player. The user's ~/.xscreensaver holds the daemon's
+# settings, and "lumenweave-x11 --no-moving --add-to-xscreensaver SAVER" adds the player to
+# its programs (a saver of one flat colour). xscreensaver's settings program then lists it
+# with its own programs and plays it in its preview, through the line it starts previews with
+# (--root ... --window-id ID). The daemon, set to show the first program, blanks the screen on
+# "xscreensaver-command -activate"; the frame must then be on the screen where it belongs and
+# the player running, and "-deactivate" (then, a second time, a key press) must end the
 # player within a few seconds.
 #
 # usage: tests/x11/xscreensaver_daemon.sh PLAYER SCRPACK WIN64_TEMPLATE   (as root)
@@ -27,9 +30,19 @@ X11_WORK=$(mktemp -d /tmp/lumenweave-xscreensaver.XXXXXX)
 source "$(dirname "$0")/common.sh"
 
 daemon_pid=
-player_pids() { pgrep -u "$saver_user" -f "^$X11_WORK/lumenweave-x11( |\$)"; }
+settings_pid=
+# The daemon finds the player on the user's PATH: its processes are told from any other
+# run's by the program file they run.
+ours() {
+    local pid
+    for pid in $(pgrep -u "$saver_user" -x lumenweave-x11); do
+        [ "$(readlink "/proc/$pid/exe" 2>/dev/null)" = "$X11_WORK/lumenweave-x11" ] && echo "$pid"
+    done
+}
+player_pids() { ours; }
 cleanup() {
     local pid
+    [ -n "$settings_pid" ] && kill "$settings_pid" 2>/dev/null
     if [ -n "$daemon_pid" ]; then
         # The daemon ends its display programs as it goes.
         kill "$daemon_pid" 2>/dev/null
@@ -74,7 +87,6 @@ splash: False
 fade: False
 unfade: False
 timeout: 0:30:00
-programs: "Lumenweave" $X11_WORK/lumenweave-x11 --root --no-moving --saver $X11_WORK/flat.scr \\n
 CONF
 chown -R "$saver_user:" "$X11_WORK/home"
 
@@ -96,9 +108,17 @@ x11_start_server -ac || exit 1
 # The user's own clean environment.
 user_command=(setpriv --reuid="$saver_user" --regid="$saver_user" --init-groups
     env -i HOME="$X11_WORK/home" USER="$saver_user" LOGNAME="$saver_user"
-    PATH=/usr/local/bin:/usr/bin:/bin DISPLAY="$DISPLAY")
+    PATH="$X11_WORK:/usr/local/bin:/usr/bin:/bin" DISPLAY="$DISPLAY")
 as_user() { "${user_command[@]}" "$@"; }
 log "display $DISPLAY; the frame: ${fw}x$fh of colour $colour"
+
+settings_before=$(cat "$X11_WORK/home/.xscreensaver")
+as_user lumenweave-x11 --no-moving --add-to-xscreensaver "$X11_WORK/flat.scr" >/dev/null
+check "--add-to-xscreensaver puts the player first in the user's programs, labelled Lumenweave" \
+    grep -qF "\"Lumenweave\" lumenweave-x11 --root --no-moving --saver $X11_WORK/flat.scr" \
+    "$X11_WORK/home/.xscreensaver"
+check "--add-to-xscreensaver keeps the daemon's settings as they were" \
+    [ "$(head -n 7 "$X11_WORK/home/.xscreensaver")" = "$settings_before" ]
 # setsid and setpriv run the daemon in this very process, so $! is the daemon itself and the
 # id of a session of its own, which all that it starts shares.
 setsid "${user_command[@]}" xscreensaver -no-splash -verbose >"$X11_WORK/daemon.log" 2>&1 &
@@ -106,6 +126,43 @@ daemon_pid=$!
 daemon_answers() { as_user xscreensaver-command -version >/dev/null 2>&1; }
 check "the daemon starts as $saver_user and answers" x11_within 15 daemon_answers
 check "nothing of the player runs before the screen is blanked" no_player
+
+# The settings program (a GTK window; there is no window manager) opens on the daemon's
+# selected program, the player, and starts its preview as the daemon's line with the window
+# added. The frame, scaled down, then shows in the preview; the player must not have refused
+# the line ("No Preview Available").
+share_of_colour() {  # the share of the screen's pixels near the frame's colour
+    import -window root "$X11_WORK/settings.png" 2>/dev/null &&
+        convert "$X11_WORK/settings.png" -fuzz 10% -fill white -opaque "rgb(${colour// /,})" \
+            -fill black +opaque white -colorspace Gray -format '%[fx:mean]' info:
+}
+preview_shows_frame() { awk -v s="$(share_of_colour)" 'BEGIN { exit !(s > 0.01) }'; }
+preview_pid() {
+    local pid
+    for pid in $(ours); do
+        tr '\0' ' ' <"/proc/$pid/cmdline" | grep -qE -- '^lumenweave-x11 --root .*--window-id 0x[0-9a-fA-F]+ $' &&
+            echo "$pid"
+    done
+}
+# Started as the daemon is, so that $! is the settings program itself.
+"${user_command[@]}" xscreensaver-settings >"$X11_WORK/settings.log" 2>&1 &
+settings_pid=$!
+if x11_within 20 preview_shows_frame; then
+    pass "xscreensaver-settings: the player's preview shows the frame"
+else
+    fail "xscreensaver-settings: the player's preview shows the frame (share of its colour: $(share_of_colour))"
+fi
+has_preview() { [ -n "$(preview_pid)" ]; }
+if x11_within 5 has_preview; then
+    pass "xscreensaver-settings: the preview runs the daemon's line with --window-id added"
+else
+    fail "xscreensaver-settings: the preview runs the daemon's line with --window-id added"
+    for pid in $(ours); do log "  running: $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"; done
+fi
+kill "$settings_pid" 2>/dev/null
+wait "$settings_pid" 2>/dev/null
+no_preview() { [ -z "$(preview_pid)" ]; }
+check "xscreensaver-settings closed: its preview player has ended" x11_within 5 no_preview
 
 # show_then_end HOW SETTLE COMMAND...: blanks the screen, checks the show, and ends it by the
 # command, given no sooner than SETTLE seconds after the blanking.
