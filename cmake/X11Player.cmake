@@ -92,8 +92,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
 # One package for each library the program loads (tests/x11/deb_package.sh checks them).
+# scrpack makes frames with libvips (and GLib, which it is built on) and FFmpeg's libraries.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libc6, libgcc-s1, libstdc++6, libx11-6, libxext6, libxrandr2, libxrender1, libjpeg62-turbo")
+    "libc6, libgcc-s1, libstdc++6, libx11-6, libxext6, libxrandr2, libxrender1, libjpeg62-turbo, \
+libvips42, libglib2.0-0, libavformat59, libavcodec59, libswscale6, libavutil57")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver | xsecurelock")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
