@@ -101,6 +101,6 @@ void frmDisplay_Resize() {
 
 ShowPlacement frmDisplay_Placement() {
     const DisplayGeometry& g = frmDisplay.Geometry;
-    return {g.ClientW, g.ClientH, g.FrameW, g.FrameH, g.PosX, g.PosY,
-            frmDisplay.Settings.Moving != 0};
+    return {
+        g.ClientW, g.ClientH, g.FrameW, g.FrameH, g.PosX, g.PosY, frmDisplay.Settings.Moving != 0};
 }

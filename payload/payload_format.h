@@ -69,12 +69,12 @@ inline std::size_t DurationsRecordSize(std::int32_t frameCount) {
 
 enum class DurationsFault : std::uint8_t {
     None,
-    Absent,         // nothing follows the last frame record
-    NotARecord,     // the bytes there do not begin with the signature
-    OtherVersion,   // a version this player does not read
-    CountMismatch,  // its count is not FrameCount
-    CutShort,       // the file ends inside it
-    Checksum,       // its bytes are damaged
+    Absent,           // nothing follows the last frame record
+    NotARecord,       // the bytes there do not begin with the signature
+    OtherVersion,     // a version this player does not read
+    CountMismatch,    // its count is not FrameCount
+    CutShort,         // the file ends inside it
+    Checksum,         // its bytes are damaged
     TicksOutOfRange,  // a duration of 0 or past kMaxFrameTicks
 };
 

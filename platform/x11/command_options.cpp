@@ -92,7 +92,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
 }
 
 std::string UsageText(const std::string& program) {
-    return "usage: " + program + " [options] [[--saver] SAVER.scr]\n"
+    return "usage: " + program +
+           " [options] [[--saver] SAVER.scr]\n"
            "Plays a Lumenweave saver on X11.\n"
            "\n"
            "Where it draws:\n"
@@ -107,15 +108,19 @@ std::string UsageText(const std::string& program) {
            "  --saver PATH      the saver to play (or give it as the first argument);\n"
            "                    without one, ~/.lumenweave.scr\n"
            "  --moving, --no-moving      the frame moves about the screen (default: " +
-           OnOff(kMovingDefault) + ")\n"
+           OnOff(kMovingDefault) +
+           ")\n"
            "  --stretch, --no-stretch    the frame fills the screen's height (default: " +
-           OnOff(kStretchDefault) + ")\n"
+           OnOff(kStretchDefault) +
+           ")\n"
            "  --reverse, --no-reverse    plays forwards, then back (default: " +
-           OnOff(kReverseDefault) + ")\n"
-           "  --speed N         " + std::to_string(kSlowestSpeed) + " (slowest) to " +
-           std::to_string(kFastestSpeed) + " (fastest), default " +
-           std::to_string(kDefaultSpeed) + "; other values read as " +
-           std::to_string(kDefaultSpeed) + "\n"
+           OnOff(kReverseDefault) +
+           ")\n"
+           "  --speed N         " +
+           std::to_string(kSlowestSpeed) + " (slowest) to " + std::to_string(kFastestSpeed) +
+           " (fastest), default " + std::to_string(kDefaultSpeed) + "; other values read as " +
+           std::to_string(kDefaultSpeed) +
+           "\n"
            "  --add-to-xscreensaver SAVER  puts a line that plays SAVER, with the options\n"
            "                    given, first in the programs of ~/.xscreensaver, keeping the\n"
            "                    rest of the file\n"

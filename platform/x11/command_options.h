@@ -19,7 +19,7 @@ enum class Target {
 struct CommandOptions {
     Target target = Target::OwnFullScreen;
     unsigned long windowId = 0;  // for GivenWindow
-    std::string saverPath;  // empty when none was given: the program plays its default
+    std::string saverPath;       // empty when none was given: the program plays its default
     // Each option as the settings store would hold it; absent ones read as the defaults.
     std::optional<std::string> moving, stretch, reverse, speed;
     bool help = false;

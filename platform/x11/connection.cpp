@@ -152,7 +152,8 @@ bool Connect(const CommandOptions& options) {
     Host.shm = std::getenv("LUMENWEAVE_NO_SHM") == nullptr && AttachStaging(Host.display);
     Host.serverScales = ServerScales();
     Host.deleteWindow = XInternAtom(Host.display, "WM_DELETE_WINDOW", False);
-    Host.font = XLoadQueryFont(Host.display, "-*-helvetica-medium-r-normal--12-*-*-*-*-*-iso8859-1");
+    Host.font =
+        XLoadQueryFont(Host.display, "-*-helvetica-medium-r-normal--12-*-*-*-*-*-iso8859-1");
     if (!Host.font) Host.font = XLoadQueryFont(Host.display, "fixed");
     return true;
 }
@@ -194,7 +195,8 @@ bool ReadPixmap(Pixmap pixmap, int width, int height, std::uint32_t* out) {
     const bool fits = image->bits_per_pixel == 32;
     if (fits)
         for (int y = 0; y < height; ++y)
-            std::memcpy(out + std::size_t(y) * width, image->data + std::size_t(y) * image->bytes_per_line,
+            std::memcpy(out + std::size_t(y) * width,
+                        image->data + std::size_t(y) * image->bytes_per_line,
                         std::size_t(width) * 4);
     XDestroyImage(image);
     return fits;

@@ -39,7 +39,9 @@ XRectangle PrimaryMonitor() {
     return area;
 }
 
-bool OwnWindow() { return Host.options.target == Target::OwnFullScreen || Host.options.target == Target::OwnWindow; }
+bool OwnWindow() {
+    return Host.options.target == Target::OwnFullScreen || Host.options.target == Target::OwnWindow;
+}
 
 void CreateOwnWindow() {
     ::Display* d = Host.display;
@@ -51,10 +53,11 @@ void CreateOwnWindow() {
     attributes.background_pixel = BlackPixel(d, Host.screen);
     attributes.event_mask = StructureNotifyMask | ExposureMask;
     if (fullScreen)
-        attributes.event_mask |= KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+        attributes.event_mask |=
+            KeyPressMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
     Host.window.window = XCreateWindow(d, RootWindow(d, Host.screen), monitor.x, monitor.y, width,
-                                       height, 0, Host.layout.depth, InputOutput, Host.layout.visual,
-                                       CWBackPixel | CWEventMask, &attributes);
+                                       height, 0, Host.layout.depth, InputOutput,
+                                       Host.layout.visual, CWBackPixel | CWEventMask, &attributes);
     XSetWMProtocols(d, Host.window.window, &Host.deleteWindow, 1);
     XClassHint hint{const_cast<char*>("lumenweave-x11"), const_cast<char*>("Lumenweave")};
     XSetClassHint(d, Host.window.window, &hint);
@@ -124,7 +127,8 @@ void DrawLabelWithin(int left, int top, int width, int height) {
         // The longest run of whole words that fits; a single word too long is cut.
         int length = static_cast<int>(std::strlen(text)), fits = 0;
         for (int end = 1; end <= length; ++end)
-            if ((end == length || text[end] == ' ') && XTextWidth(Host.font, text, end) <= kCreditWidth96)
+            if ((end == length || text[end] == ' ') &&
+                XTextWidth(Host.font, text, end) <= kCreditWidth96)
                 fits = end;
         if (fits == 0) fits = length;
         const int textWidth = XTextWidth(Host.font, text, fits);
@@ -205,7 +209,8 @@ void ShowDisplayWindowModal() {
     }
     ReadSizes();
     XSetForeground(d, Host.window.gc, BlackPixel(d, Host.screen));
-    XFillRectangle(d, Host.window.window, Host.window.gc, 0, 0, Host.window.width, Host.window.height);
+    XFillRectangle(d, Host.window.window, Host.window.gc, 0, 0, Host.window.width,
+                   Host.window.height);
     Host.window.shown = true;
     // The window takes its size when it is first shown; the layout comes with it.
     frmDisplay_Resize();
@@ -284,8 +289,7 @@ void ClearBuffer() {
 
 void CopyBufferToWindow(int x, int y, int width, int height) {
     auto& w = Host.window;
-    if (w.buffer)
-        XCopyArea(Host.display, w.buffer, w.window, w.gc, 0, 0, width, height, x, y);
+    if (w.buffer) XCopyArea(Host.display, w.buffer, w.window, w.gc, 0, 0, width, height, x, y);
 }
 
 float LabelWidth() { return kCreditWidth96; }
@@ -306,7 +310,9 @@ bool LabelVisible() { return Host.window.labelShown; }
 
 // Core-font text is not smoothed, so drawing it again over itself changes nothing; it is
 // still drawn only where the tick has just covered it.
-void RepaintLabelWithin(int x, int y, int width, int height) { DrawLabelWithin(x, y, width, height); }
+void RepaintLabelWithin(int x, int y, int width, int height) {
+    DrawLabelWithin(x, y, width, height);
+}
 
 void SetTimerInterval(std::uint32_t milliseconds) { Host.window.timerInterval = milliseconds; }
 void SetTimerEnabled(bool enabled) { Host.window.timerEnabled = enabled; }

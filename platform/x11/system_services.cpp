@@ -59,8 +59,8 @@ void ShowWarningMessage(const char*, const char*) {
 }
 
 void SeedRandomFromClock() {
-    Host.random.Seed(static_cast<std::uint32_t>(
-        std::chrono::steady_clock::now().time_since_epoch().count()));
+    Host.random.Seed(
+        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
 }
 
 float NextRandom() { return Host.random.Next(); }

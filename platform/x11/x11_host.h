@@ -48,17 +48,17 @@ struct X11Host {
     int screen = 0;
     CommandOptions options;
     PixelLayout layout;
-    bool shm = false;  // MIT-SHM usable: the server shares memory with this client
+    bool shm = false;           // MIT-SHM usable: the server shares memory with this client
     bool serverScales = false;  // Render usable: a picture drawn larger stays at its own size
     XShmSegmentInfo staging{};  // the segment pictures go to the server through
     XFontStruct* font = nullptr;
     Atom deleteWindow = 0;
     DrawingWindow window;
     RandomSequence random;
-    bool failed = false;  // a message said the saver cannot be played
-    std::string decodeFailure;  // which frame did not decode, and why
+    bool failed = false;           // a message said the saver cannot be played
+    std::string decodeFailure;     // which frame did not decode, and why
     std::uint64_t memoryLeft = 0;  // what the loader was told it could decode into
-    bool keepCompressed = false;  // the frames pass the budget: kept as JPEG, decoded ahead
+    bool keepCompressed = false;   // the frames pass the budget: kept as JPEG, decoded ahead
     int wakePipe[2] = {-1, -1};
 };
 

@@ -92,10 +92,9 @@ std::vector<std::int32_t> TicksAfter(const std::vector<std::uint8_t>& file, std:
                                      std::int32_t count) {
     std::vector<std::int32_t> ones(static_cast<std::size_t>(count), 1);
     const std::size_t size = 10 + 2 * static_cast<std::size_t>(count) + 4;
-    if (file.size() - at < size || std::memcmp(&file[at], "LWFD", 4) != 0 ||
-        file[at + 4] != 1 || file[at + 5] != 0 || Int32At(file, at + 6) != count ||
-        static_cast<std::uint32_t>(Int32At(file, at + size - 4)) !=
-            TableCrc32(&file[at], size - 4))
+    if (file.size() - at < size || std::memcmp(&file[at], "LWFD", 4) != 0 || file[at + 4] != 1 ||
+        file[at + 5] != 0 || Int32At(file, at + 6) != count ||
+        static_cast<std::uint32_t>(Int32At(file, at + size - 4)) != TableCrc32(&file[at], size - 4))
         return ones;
     std::vector<std::int32_t> ticks;
     for (std::int32_t i = 0; i < count; ++i) {

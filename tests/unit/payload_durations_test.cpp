@@ -100,11 +100,13 @@ TEST_F(LoadDurationsTest, TheLoaderTakesAWholeRecordAndPlaysOnWithoutABadOne) {
         std::vector<std::int32_t> ticks;
     } cases[] = {
         {"a whole record", good, {30, 1, 45}},
-        {"a record with more bytes after it", [&] {
+        {"a record with more bytes after it",
+         [&] {
              auto more = good;
              more.resize(more.size() + 300, 0xEE);
              return more;
-         }(), {30, 1, 45}},
+         }(),
+         {30, 1, 45}},
         {"no record", {}, {1, 1, 1}},
         {"a record cut short", cut, {1, 1, 1}},
         {"a damaged record", damaged, {1, 1, 1}},

@@ -149,7 +149,8 @@ std::vector<MadeFrame> ClipFrames(const std::filesystem::path& path, const std::
         frames.push_back({heldJpeg, 0});
         if (progress) progress(frames.size(), wanted);
     }
-    if (frames.empty()) throw ToolError(name + ": has no frames from " + std::to_string(o.clipStart) + " s on");
+    if (frames.empty())
+        throw ToolError(name + ": has no frames from " + std::to_string(o.clipStart) + " s on");
     return frames;
 }
 

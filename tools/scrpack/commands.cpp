@@ -102,8 +102,8 @@ int Pack(const PackOptions& options) {
     for (const auto& path : options.frames) {
         const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
         Progress clip("making", 0);
-        for (MadeFrame& made : MakeFrames(path, bytes, options.make, [&](std::size_t done,
-                                                                         std::size_t total) {
+        for (MadeFrame& made :
+             MakeFrames(path, bytes, options.make, [&](std::size_t done, std::size_t total) {
                  clip.Restart(total);
                  clip.Step(done);
              })) {
@@ -175,12 +175,11 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
                 << ": the player reads no frames and shows nothing\n";
     }
     // The player reads durations only after every record it takes.
-    const bool recordsWhole = layout.header && problems.empty() &&
-                              payload::FrameCountAccepted(layout.header->FrameCount);
-    const DurationsTail tail =
-        recordsWhole ? ReadDurationsTail(file.subspan(layout.endOfRecords),
-                                         layout.header->FrameCount)
-                     : DurationsTail{};
+    const bool recordsWhole =
+        layout.header && problems.empty() && payload::FrameCountAccepted(layout.header->FrameCount);
+    const DurationsTail tail = recordsWhole ? ReadDurationsTail(file.subspan(layout.endOfRecords),
+                                                                layout.header->FrameCount)
+                                            : DurationsTail{};
     const bool timed = tail.fault == payload::DurationsFault::None;
     std::int64_t showTicks = 0;
     bool mixedSizes = false;
@@ -194,7 +193,9 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
                 << (facts.components == 1 ? " component" : " components");
         const std::uint16_t ticks = timed ? tail.ticks[i] : 1;
         showTicks += ticks;
-        if (timed) out << ", " << ticks << (ticks == 1 ? " tick (" : " ticks (") << SecondsText(ticks) << ")";
+        if (timed)
+            out << ", " << ticks << (ticks == 1 ? " tick (" : " ticks (") << SecondsText(ticks)
+                << ")";
         out << "\n";
         if (i == 0) first = facts;
         mixedSizes |= facts.width != first.width || facts.height != first.height;
@@ -205,8 +206,7 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
         const std::int32_t hold = std::max(layout.header->HoldTicks, 0);
         showTicks += layout.records.size() > 1 ? 2 * std::int64_t(hold) : hold;
         out << "show: " << showTicks << " ticks, " << SecondsText(showTicks)
-            << " at the default speed, once through" << (timed ? "" : ", one tick a frame")
-            << "\n";
+            << " at the default speed, once through" << (timed ? "" : ", one tick a frame") << "\n";
     }
     if (!layout.records.empty()) {
         std::uint64_t bytes = 0;
@@ -263,8 +263,9 @@ int Extract(const std::filesystem::path& saver, const std::filesystem::path& fol
             throw ToolError(Shown(folder / FrameName(i)) +
                             ": already exists; extract into an empty folder");
     }
-    const DurationsTail tail = ReadDurationsTail(
-        std::span<const std::uint8_t>(file).subspan(layout.endOfRecords), layout.header->FrameCount);
+    const DurationsTail tail =
+        ReadDurationsTail(std::span<const std::uint8_t>(file).subspan(layout.endOfRecords),
+                          layout.header->FrameCount);
     const bool timed = tail.fault == payload::DurationsFault::None;
     if (timed && std::filesystem::exists(folder / kDurationsFileName, error))
         throw ToolError(Shown(folder / kDurationsFileName) +
@@ -272,7 +273,8 @@ int Extract(const std::filesystem::path& saver, const std::filesystem::path& fol
     std::vector<std::filesystem::path> written;
     try {
         Progress progress("writing", layout.records.size());
-        std::string durations = "# seconds at the default speed; scrpack pack --durations reads this\n";
+        std::string durations =
+            "# seconds at the default speed; scrpack pack --durations reads this\n";
         for (std::size_t i = 1; i <= layout.records.size(); ++i) {
             std::filesystem::path name = folder / FrameName(i);
             WriteWholeFile(name, {Bytes(file, layout.records[i - 1])}, {saver});

@@ -128,7 +128,8 @@ Image Load(const std::vector<std::uint8_t>& bytes, const std::string& name) {
     if (kind.find("gifbuffer") != std::string::npos)
         failed = vips_gifload_buffer((void*)bytes.data(), bytes.size(), &image.p, "n", -1, nullptr);
     else if (kind.find("webpbuffer") != std::string::npos)
-        failed = vips_webpload_buffer((void*)bytes.data(), bytes.size(), &image.p, "n", -1, nullptr);
+        failed =
+            vips_webpload_buffer((void*)bytes.data(), bytes.size(), &image.p, "n", -1, nullptr);
     else
         image.p = vips_image_new_from_buffer(bytes.data(), bytes.size(), "", nullptr);
     if (failed || !image.p) Fail(name, "decode it");
@@ -184,8 +185,8 @@ std::vector<MadeFrame> PictureFrames(const std::vector<std::uint8_t>& bytes,
 std::vector<std::uint8_t> EncodeRgb(const std::uint8_t* rgb, int width, int height,
                                     const std::string& name, const MakeOptions& o) {
     Start();
-    Image image(vips_image_new_from_memory_copy(rgb, std::size_t(width) * height * 3, width,
-                                                height, 3, VIPS_FORMAT_UCHAR));
+    Image image(vips_image_new_from_memory_copy(rgb, std::size_t(width) * height * 3, width, height,
+                                                3, VIPS_FORMAT_UCHAR));
     if (!image.p) Fail(name, "take a frame");
     image.p->Type = VIPS_INTERPRETATION_sRGB;
     Shape(image, name, o, false);
@@ -204,9 +205,10 @@ bool ConvertersAvailable() { return false; }
 
 bool JpegNeedsReshape(const std::vector<std::uint8_t>&, int, int, const MakeOptions& o) {
     if (o.oneSize || o.fit)
-        throw ToolError("--one-size and --fit need the scrpack for Linux (built with libvips); "
-                        "the page's \"Fit to a screen\" and \"Make all frames one size\" do "
-                        "the same");
+        throw ToolError(
+            "--one-size and --fit need the scrpack for Linux (built with libvips); "
+            "the page's \"Fit to a screen\" and \"Make all frames one size\" do "
+            "the same");
     return false;
 }
 

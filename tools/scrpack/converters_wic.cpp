@@ -115,12 +115,27 @@ Pixels Upright(const Pixels& in, int orientation) {
             int sx = x, sy = y;
             switch (orientation) {
                 case 2: sx = w - 1 - x; break;
-                case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+                case 3:
+                    sx = w - 1 - x;
+                    sy = h - 1 - y;
+                    break;
                 case 4: sy = h - 1 - y; break;
-                case 5: sx = y; sy = x; break;
-                case 6: sx = y; sy = h - 1 - x; break;
-                case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-                case 8: sx = w - 1 - y; sy = x; break;
+                case 5:
+                    sx = y;
+                    sy = x;
+                    break;
+                case 6:
+                    sx = y;
+                    sy = h - 1 - x;
+                    break;
+                case 7:
+                    sx = w - 1 - y;
+                    sy = h - 1 - x;
+                    break;
+                case 8:
+                    sx = w - 1 - y;
+                    sy = x;
+                    break;
             }
             std::memcpy(&out.bgr[(std::size_t(y) * out.width + x) * 3],
                         &in.bgr[(std::size_t(sy) * in.width + sx) * 3], 3);
@@ -140,8 +155,7 @@ std::vector<std::uint8_t> Encode(const Pixels& pixels, const std::string& name,
     Com<IWICBitmapScaler> scaler;
     UINT width = pixels.width, height = pixels.height;
     if (o.fit && (int(width) > o.fit->width || int(height) > o.fit->height)) {
-        const double scale =
-            std::min(double(o.fit->width) / width, double(o.fit->height) / height);
+        const double scale = std::min(double(o.fit->width) / width, double(o.fit->height) / height);
         width = std::max(1u, UINT(width * scale + 0.5));
         height = std::max(1u, UINT(height * scale + 0.5));
         Check(factory->CreateBitmapScaler(&scaler), name, "scale it");
@@ -194,8 +208,9 @@ bool ConvertersAvailable() { return true; }
 bool JpegNeedsReshape(const std::vector<std::uint8_t>& jpeg, int width, int height,
                       const MakeOptions& o) {
     if (o.oneSize)
-        throw ToolError("--one-size needs the scrpack for Linux; the page's \"Make all frames "
-                        "one size\" does the same");
+        throw ToolError(
+            "--one-size needs the scrpack for Linux; the page's \"Make all frames "
+            "one size\" does the same");
     if (o.fit && (width > o.fit->width || height > o.fit->height)) return true;
     return !o.keepOrientation && JpegOrientation(jpeg) > 1;
 }

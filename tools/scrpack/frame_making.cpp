@@ -37,8 +37,7 @@ std::vector<MadeFrame> MakeFrames(const std::filesystem::path& path,
     const InputFacts input = IdentifyInput(bytes);
     if (input.kind == InputKind::Jpeg) {
         const JpegFacts facts = InspectJpeg(bytes);
-        if (facts.problem.empty() &&
-            !JpegNeedsReshape(bytes, facts.width, facts.height, options))
+        if (facts.problem.empty() && !JpegNeedsReshape(bytes, facts.width, facts.height, options))
             return {{bytes, 0}};
         const std::string refusal = name + ": not a JPEG the player can show: " + facts.problem;
         if (!ConvertersAvailable()) throw ToolError(refusal);

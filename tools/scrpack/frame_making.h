@@ -26,7 +26,7 @@ struct MakeOptions {
     bool fill = false;             // with oneSize: cut to fill instead of whole on black
     double clipStart = 0;          // seconds
     std::optional<double> clipEnd;
-    double rate = 15;              // a clip's frames a second
+    double rate = 15;  // a clip's frames a second
 };
 
 struct MadeFrame {

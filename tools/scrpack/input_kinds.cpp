@@ -19,8 +19,8 @@ bool Starts(std::span<const std::uint8_t> b, std::initializer_list<std::uint8_t>
 bool AnimatedPng(std::span<const std::uint8_t> b) {
     std::size_t at = 8;
     while (b.size() >= at + 8) {
-        const std::uint32_t length = std::uint32_t(b[at]) << 24 | b[at + 1] << 16 |
-                                     b[at + 2] << 8 | b[at + 3];
+        const std::uint32_t length =
+            std::uint32_t(b[at]) << 24 | b[at + 1] << 16 | b[at + 2] << 8 | b[at + 3];
         if (Ascii(b, at + 4, "acTL")) return true;
         if (Ascii(b, at + 4, "IDAT") || length > b.size()) return false;
         at += 12 + std::size_t(length);
@@ -67,15 +67,15 @@ InputFacts IdentifyInput(std::span<const std::uint8_t> b) {
     if (Starts(b, {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A}))
         return AnimatedPng(b) ? InputFacts{InputKind::AnimatedPng, "an animated PNG"}
                               : InputFacts{InputKind::Picture, "a PNG picture"};
-    if (Ascii(b, 0, "GIF87a") || Ascii(b, 0, "GIF89a")) return {InputKind::Picture, "a GIF picture"};
+    if (Ascii(b, 0, "GIF87a") || Ascii(b, 0, "GIF89a"))
+        return {InputKind::Picture, "a GIF picture"};
     if (Ascii(b, 0, "RIFF") && Ascii(b, 8, "WEBP")) return {InputKind::Picture, "a WebP picture"};
     if (Ascii(b, 0, "BM") && b.size() >= 26) return {InputKind::Picture, "a BMP picture"};
     if (Starts(b, {0x49, 0x49, 0x2A, 0x00}) || Starts(b, {0x4D, 0x4D, 0x00, 0x2A}))
         return {InputKind::Picture, "a TIFF picture"};
     if (Starts(b, {0xFF, 0x0A}) || Ascii(b, 4, "JXL "))
         return {InputKind::Picture, "a JPEG XL picture"};
-    if (Starts(b, {0x1A, 0x45, 0xDF, 0xA3}))
-        return {InputKind::Clip, "a video (WebM or Matroska)"};
+    if (Starts(b, {0x1A, 0x45, 0xDF, 0xA3})) return {InputKind::Clip, "a video (WebM or Matroska)"};
     if (Ascii(b, 0, "RIFF") && Ascii(b, 8, "AVI ")) return {InputKind::Clip, "a video (AVI)"};
     if (Starts(b, {0x00, 0x00, 0x01, 0xBA}) || Starts(b, {0x00, 0x00, 0x01, 0xB3}))
         return {InputKind::Clip, "a video (MPEG)"};

@@ -89,8 +89,8 @@ double ParseNumber(const std::string& text, const std::string& option, double lo
     const double value = number.value_or(lowest - 1);
     if (!(value >= lowest && value <= highest) || (whole && value != static_cast<long long>(value)))
         throw UsageError(option + " takes " + (whole ? "a whole number" : "a number") + " from " +
-                         FormatNumber(lowest) + " to " + FormatNumber(highest) + ", not \"" +
-                         text + "\"");
+                         FormatNumber(lowest) + " to " + FormatNumber(highest) + ", not \"" + text +
+                         "\"");
     return value;
 }
 
@@ -157,8 +157,7 @@ Arguments Parse(const std::vector<std::string>& args) {
             std::optional<std::string> given;
             value(given);
             parsed.frameDurations.push_back(*given);
-        }
-        else
+        } else
             throw UsageError("unknown option " + arg);
     }
     return parsed;
@@ -222,7 +221,8 @@ int Run(const std::vector<std::string>& args) {
         if (a.durationsFile) scrpack::ReadDurationsFile(durations, PathFromUtf8(*a.durationsFile));
         for (const auto& text : a.frameDurations) scrpack::AddFrameDuration(durations, text);
         scrpack::MakeOptions& make = options.make;
-        if (a.quality) make.quality = static_cast<int>(ParseNumber(*a.quality, "--quality", 1, 100, true));
+        if (a.quality)
+            make.quality = static_cast<int>(ParseNumber(*a.quality, "--quality", 1, 100, true));
         if (a.oneSize) make.oneSize = scrpack::ParseBox(*a.oneSize, "--one-size");
         if (a.fit) make.fit = scrpack::ParseBox(*a.fit, "--fit");
         make.fill = a.fill;

@@ -35,16 +35,20 @@ std::optional<std::string> MemoryWarning(std::uint64_t bytes, PlayerKind player)
     if (player == PlayerKind::Win64)
         return bytes <= kOftenFree
                    ? std::nullopt
-                   : std::optional(need + ": the 64-bit player shows them only on a computer "
-                                          "with that much memory free, and elsewhere reports "
-                                          "the file as corrupt");
+                   : std::optional(need +
+                                   ": the 64-bit player shows them only on a computer "
+                                   "with that much memory free, and elsewhere reports "
+                                   "the file as corrupt");
     if (bytes > kOn64BitWindows)
         return need + ", more than the 32-bit player can hold anywhere (at most about " +
                Amount(kOn64BitWindows) + "): it would report the file as corrupt";
     if (bytes > kOn32BitWindows)
-        return need + ": the 32-bit player holds them on 64-bit Windows but not on 32-bit "
-                      "Windows (about " + Amount(kOn32BitWindows) + "), where it would report "
-                      "the file as corrupt";
+        return need +
+               ": the 32-bit player holds them on 64-bit Windows but not on 32-bit "
+               "Windows (about " +
+               Amount(kOn32BitWindows) +
+               "), where it would report "
+               "the file as corrupt";
     return std::nullopt;
 }
 

@@ -136,10 +136,9 @@ TEST_F(ScrpackTest, DurationsFollowTheUnchangedRecordsAndSurviveEveryCommand) {
 
     RunResult info = RunScrpack({"info", timed});
     EXPECT_EQ(info.status, 0) << info.err;
-    for (const char* line : {"baseline, 3 components, 30 ticks (2.010 s)\n",
-                             "1 component, 8 ticks (0.536 s)\n",
-                             "show: 76 ticks, 5.092 s at the default speed, once through\n",
-                             "no problems\n"})
+    for (const char* line :
+         {"baseline, 3 components, 30 ticks (2.010 s)\n", "1 component, 8 ticks (0.536 s)\n",
+          "show: 76 ticks, 5.092 s at the default speed, once through\n", "no problems\n"})
         EXPECT_NE(info.out.find(line), std::string::npos) << line << " in\n" << info.out;
 
     const fs::path out = dir / "frames";
@@ -159,8 +158,8 @@ TEST_F(ScrpackTest, DurationsFollowTheUnchangedRecordsAndSurviveEveryCommand) {
                           (dir / "other-player.scr").string()})
                   .status,
               0);
-    EXPECT_TRUE(std::equal(timedBytes.begin() + 45056, timedBytes.end(),
-                           ReadBytes(again).begin() + 45056));
+    EXPECT_TRUE(
+        std::equal(timedBytes.begin() + 45056, timedBytes.end(), ReadBytes(again).begin() + 45056));
 }
 
 // Whatever follows the frames, the saver plays; info names a tail the player ignores.
@@ -176,13 +175,20 @@ TEST_F(ScrpackTest, ATailThatIsNotWholeDurationsIsAProblemButTheSaverPlays) {
         const char* named;
     } cases[] = {
         {"cut short", Bytes(whole.begin(), whole.end() - 3), "frame durations cut short"},
-        {"damaged", [&] { Bytes b = whole; b[b.size() - 8] ^= 1; return b; }(),
+        {"damaged",
+         [&] {
+             Bytes b = whole;
+             b[b.size() - 8] ^= 1;
+             return b;
+         }(),
          "checksum does not match"},
-        {"random bytes", [&] {
+        {"random bytes",
+         [&] {
              Bytes b(whole.begin(), whole.end() - 20);
              for (int i = 0; i < 64; ++i) b.push_back(std::uint8_t(i * 37 + 11));
              return b;
-         }(), "not a frame durations record"},
+         }(),
+         "not a frame durations record"},
     };
     for (const auto& c : cases) {
         WriteBytes(timed, c.bytes);
@@ -227,9 +233,9 @@ TEST_F(ScrpackTest, OneSizeScalesOnlyTheFramesOfAnotherSize) {
               0);
     for (const char* mode : {"whole", "fill"}) {
         const std::string saver = (dir / (std::string(mode) + ".scr")).string();
-        std::vector<std::string> args{"pack", "-o", saver, "--template",
-                                      (dir / "player.scr").string(), "--one-size", "400x200",
-                                      "--quality", "80"};
+        std::vector<std::string> args{
+            "pack",       "-o",      saver,       "--template", (dir / "player.scr").string(),
+            "--one-size", "400x200", "--quality", "80"};
         if (std::string(mode) == "fill") args.push_back("--fill");
         args.insert(args.end(), {wide.string(), tall.string()});
         RunResult packed = RunScrpack(args);
@@ -410,7 +416,8 @@ TEST_F(ScrpackTest, InfoNamesTheRecordAndReasonOfEveryProblem) {
 TEST_F(ScrpackTest, InfoGivesAVerdictForFilesThatShowNothing) {
     Bytes random(100 * 1024);
     std::uint32_t state = 12345;
-    for (auto& b : random) b = static_cast<std::uint8_t>((state = state * 1103515245 + 12345) >> 24);
+    for (auto& b : random)
+        b = static_cast<std::uint8_t>((state = state * 1103515245 + 12345) >> 24);
     random[0] = 'x';
     auto withCount = [](std::int32_t count) {
         Bytes bytes = StandInTemplate(0x11);
@@ -428,7 +435,9 @@ TEST_F(ScrpackTest, InfoGivesAVerdictForFilesThatShowNothing) {
     } cases[] = {
         {"random bytes", random, "not a saver: it does not begin with a Windows program",
          "note: the file does not begin with a Windows program\n"},
-        {"an empty file", {}, "not a saver: it does not begin with a Windows program",
+        {"an empty file",
+         {},
+         "not a saver: it does not begin with a Windows program",
          "problem: the file is 0 bytes: nothing follows the 45056-byte player\n"},
         {"the bare player", StandInTemplate(0x11),
          "shows nothing: no frames follow the player, which reports itself as corrupt",
