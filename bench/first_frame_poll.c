@@ -26,8 +26,8 @@ static double NowMs(void) {
 }
 
 static int MostlyLit(Display* display, int x, int y, int w, int h) {
-    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, (unsigned)w,
-                              (unsigned)h, AllPlanes, ZPixmap);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, (unsigned)w, (unsigned)h,
+                              AllPlanes, ZPixmap);
     if (!image) return 0;
     long lit = 0;
     for (int j = 0; j < h; ++j)

@@ -85,12 +85,12 @@ int main(int argc, char** argv) {
             const double start = NowMs();
             unsigned char* pixels =
                 NewBuffer((size_t)widths[i] * heights[i] * 4, populated ? MAP_POPULATE : 0);
-            tjDecompress2(decoder, data[i], sizes[i], pixels, widths[i], widths[i] * 4,
-                          heights[i], TJPF_BGRX, 0);
+            tjDecompress2(decoder, data[i], sizes[i], pixels, widths[i], widths[i] * 4, heights[i],
+                          TJPF_BGRX, 0);
             newMs[populated] += NowMs() - start;
         }
-    printf("reused_ms %.3f\nnew_ms %.3f\npopulated_ms %.3f\n", reusedMs / count,
-           newMs[0] / count, newMs[1] / count);
+    printf("reused_ms %.3f\nnew_ms %.3f\npopulated_ms %.3f\n", reusedMs / count, newMs[0] / count,
+           newMs[1] / count);
     tjDestroy(decoder);
     return 0;
 }

@@ -7,7 +7,7 @@ play_packages=(
     wine64 xvfb x11-utils xdotool imagemagick
 )
 test_packages=(
-    clang llvm libclang-rt-14-dev git python3
+    clang llvm libclang-rt-14-dev clang-format git python3
     g++-mingw-w64-i686 binutils-mingw-w64-i686
     googletest libgtest-dev
     xrestop libjpeg-turbo-progs libturbojpeg0-dev libjpeg62-turbo-dev procps time bc

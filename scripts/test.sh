@@ -19,6 +19,8 @@ run() {  # run NAME COMMAND...
     if "$@"; then echo "<== ok"; else echo "<== FAILED"; failures=$((failures + 1)); fi
 }
 
+run "the sources' layout (.clang-format)" bash -c \
+    'git ls-files "*.cpp" "*.h" "*.c" | xargs clang-format --dry-run --Werror'
 run "layers in the sources and the objects" python3 tests/layers/check_layers.py . \
     build/native/CMakeFiles/lumenweave_core.dir build/win64/CMakeFiles/lumenweave_player.dir \
     build/web/CMakeFiles/lumenweave_studio.dir build/native/CMakeFiles/lumenweave-x11.dir

@@ -31,7 +31,7 @@ static long long now_ms(void) {
     return (long long)t.tv_sec * 1000 + t.tv_nsec / 1000000;
 }
 
-static int host(Display *d, int x, int y, int w, int h) {
+static int host(Display* d, int x, int y, int w, int h) {
     /* SIGTERM is taken by sigwait below, not by a handler: block it before anything else. */
     sigset_t stop;
     sigemptyset(&stop);
@@ -71,14 +71,14 @@ static char letter(unsigned long pixel) {
     return 0;
 }
 
-static int watch(Display *d, int x, int y, long long ms, int wanted) {
+static int watch(Display* d, int x, int y, long long ms, int wanted) {
     const Window root = DefaultRootWindow(d);
     const long long end = now_ms() + ms;
     long long first = 0, latest = 0;
     char last = 0;
     int colours = 0;
     while (now_ms() < end && colours < wanted) {
-        XImage *image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
         if (!image) return 1;
         const char c = letter(XGetPixel(image, 0, 0));
         XDestroyImage(image);
@@ -95,13 +95,13 @@ static int watch(Display *d, int x, int y, long long ms, int wanted) {
     return 0;
 }
 
-static int changes(Display *d, int x, int y, long long ms) {
+static int changes(Display* d, int x, int y, long long ms) {
     const Window root = DefaultRootWindow(d);
     const long long end = now_ms() + ms;
     long long first = -1;
     char last = 0;
     while (now_ms() < end) {
-        XImage *image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        XImage* image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
         if (!image) return 1;
         const char c = letter(XGetPixel(image, 0, 0));
         XDestroyImage(image);
@@ -118,8 +118,8 @@ static int changes(Display *d, int x, int y, long long ms) {
     return 0;
 }
 
-int main(int argc, char **argv) {
-    Display *d = XOpenDisplay(NULL);
+int main(int argc, char** argv) {
+    Display* d = XOpenDisplay(NULL);
     if (!d) {
         fprintf(stderr, "x11_helper: cannot open the display\n");
         return 1;
