@@ -10,7 +10,11 @@ namespace platform::x11 {
 
 namespace {
 
-const char* OnOff(const char* storedDefault) { return storedDefault[0] == '0' ? "off" : "on"; }
+// Where the line said to draw, settled once it is all read.
+struct Reading {
+    CommandOptions options;
+    bool root = false, windowId = false, window = false;
+};
 
 // Window ids come in decimal or, as xwininfo prints them, in hexadecimal with 0x.
 bool ParseWindowId(const std::string& text, unsigned long& id) {
@@ -23,112 +27,223 @@ bool ParseWindowId(const std::string& text, unsigned long& id) {
     return true;
 }
 
+std::string OnOff(const char* storedDefault) { return storedDefault[0] == '0' ? "off" : "on"; }
+
+// One option: its spelling (two dashes; one is taken too), the name of its value or none and
+// what it needs when that is missing, a second spelling that turns it off, what --help says of
+// it, and what it does. `apply` returns an error for stderr, or an empty text; `off` says the
+// second spelling was given.
+struct Option {
+    const char* name;
+    const char* value;
+    const char* needs;
+    const char* offName;
+    std::string (*help)();
+    std::string (*apply)(Reading&, const std::string& value, bool off);
+};
+
+enum class Section { Where, Options };
+
+struct Entry {
+    Section section;
+    Option option;
+};
+
+std::string Stored(std::optional<std::string>& into, bool off) {
+    into = off ? "0" : "1";
+    return {};
+}
+
+const Entry kOptions[] = {
+    {Section::Where,
+     {"--window", nullptr, nullptr, nullptr,
+      [] { return std::string("an ordinary resizable window that ends when closed"); },
+      [](Reading& r, const std::string&, bool) {
+          r.window = true;
+          return std::string();
+      }}},
+    {Section::Where,
+     {"--root", nullptr, nullptr, nullptr,
+      [] { return std::string("the window in XSCREENSAVER_WINDOW, else the root window"); },
+      [](Reading& r, const std::string&, bool) {
+          r.root = true;
+          return std::string();
+      }}},
+    {Section::Where,
+     {"--window-id", "ID", "needs a window id (decimal or 0x hexadecimal)", nullptr,
+      [] {
+          return std::string(
+              "the window ID (a settings program's preview); it wins over "
+              "--root, as xscreensaver's settings program gives both");
+      },
+      [](Reading& r, const std::string& value, bool) {
+          if (!ParseWindowId(value, r.options.windowId))
+              return std::string("needs a window id (decimal or 0x hexadecimal)");
+          r.windowId = true;
+          return std::string();
+      }}},
+    {Section::Options,
+     {"--saver", "PATH", "needs the saver's file", nullptr,
+      [] {
+          return std::string(
+              "the saver to play (or give it as the first argument); without "
+              "one, ~/.lumenweave.scr");
+      },
+      [](Reading& r, const std::string& value, bool) {
+          r.options.saverPath = value;
+          return std::string(value.empty() ? "needs the saver's file" : "");
+      }}},
+    {Section::Options,
+     {"--moving", nullptr, nullptr, "--no-moving",
+      [] { return "the frame moves about the screen (default: " + OnOff(kMovingDefault) + ")"; },
+      [](Reading& r, const std::string&, bool off) { return Stored(r.options.moving, off); }}},
+    {Section::Options,
+     {"--stretch", nullptr, nullptr, "--no-stretch",
+      [] {
+          return "the frame fills the screen's height (default: " + OnOff(kStretchDefault) + ")";
+      },
+      [](Reading& r, const std::string&, bool off) { return Stored(r.options.stretch, off); }}},
+    {Section::Options,
+     {"--reverse", nullptr, nullptr, "--no-reverse",
+      [] { return "plays forwards, then back (default: " + OnOff(kReverseDefault) + ")"; },
+      [](Reading& r, const std::string&, bool off) { return Stored(r.options.reverse, off); }}},
+    {Section::Options,
+     {"--speed", "N", "needs a number", nullptr,
+      [] {
+          return std::to_string(kSlowestSpeed) + " (slowest) to " + std::to_string(kFastestSpeed) +
+                 " (fastest), default " + std::to_string(kDefaultSpeed) +
+                 "; other values read as " + std::to_string(kDefaultSpeed);
+      },
+      // Passed on as text: the show reads it by the settings rules, out-of-range values
+      // included, exactly as it reads the stored option.
+      [](Reading& r, const std::string& value, bool) {
+          r.options.speed = value;
+          return std::string();
+      }}},
+    {Section::Options,
+     {"--add-to-xscreensaver", "SAVER", "needs the saver's file", nullptr,
+      [] {
+          return std::string(
+              "puts a line that plays SAVER, with the options given, first in "
+              "the programs of ~/.xscreensaver, keeping the rest of the file");
+      },
+      [](Reading& r, const std::string& value, bool) {
+          if (value.empty()) return std::string("needs the saver's file");
+          r.options.addToXscreensaver = value;
+          return std::string();
+      }}},
+    {Section::Options,
+     {"--help", nullptr, nullptr, nullptr, [] { return std::string("this text"); },
+      [](Reading& r, const std::string&, bool) {
+          r.options.help = true;
+          return std::string();
+      }}},
+};
+
 // Daemons spell their switches with one dash; people often type two. Both are taken.
-std::string Normalised(const std::string& argument) {
-    if (argument.size() > 2 && argument[0] == '-' && argument[1] == '-') return argument.substr(1);
-    return argument;
+bool Spelled(const std::string& argument, const char* name) {
+    return argument == name || argument == name + 1;
+}
+
+// Wraps `text` at 88 columns, each line after the first indented to column 30.
+std::string Wrapped(const std::string& first, const std::string& text) {
+    std::string out = "  " + first;
+    std::size_t column = out.size();
+    if (column < 28) {
+        out.append(28 - column, ' ');
+        column = 28;
+    } else {
+        out += "\n" + std::string(28, ' ');
+        column = 28;
+    }
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find(' ', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string word = text.substr(at, end - at);
+        if (column > 28 && column + 1 + word.size() > 88) {
+            out += "\n" + std::string(28, ' ');
+            column = 28;
+        } else if (column > 28) {
+            out += ' ';
+            ++column;
+        }
+        out += word;
+        column += word.size();
+        at = end + 1;
+    }
+    return out + "\n";
 }
 
 }  // namespace
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
-    CommandOptions options;
-    bool root = false, windowId = false, window = false;
+    Reading r;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& raw = arguments[i];
-        const std::string arg = Normalised(raw);
-        auto value = [&](std::string& out) {
-            if (i + 1 >= arguments.size()) return false;
-            out = arguments[++i];
-            return true;
-        };
-        std::string text;
-        if (arg == "-help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "-root") {
-            root = true;
-        } else if (arg == "-window-id") {
-            if (!value(text) || !ParseWindowId(text, options.windowId))
-                return {std::nullopt, raw + " needs a window id (decimal or 0x hexadecimal)"};
-            windowId = true;
-        } else if (arg == "-window") {
-            window = true;
-        } else if (arg == "-saver") {
-            if (!value(options.saverPath) || options.saverPath.empty())
-                return {std::nullopt, raw + " needs the saver's file"};
-        } else if (arg == "-add-to-xscreensaver") {
-            if (!value(text) || text.empty())
-                return {std::nullopt, raw + " needs the saver's file"};
-            options.addToXscreensaver = text;
-        } else if (arg == "-moving" || arg == "-no-moving") {
-            options.moving = arg == "-moving" ? "1" : "0";
-        } else if (arg == "-stretch" || arg == "-no-stretch") {
-            options.stretch = arg == "-stretch" ? "1" : "0";
-        } else if (arg == "-reverse" || arg == "-no-reverse") {
-            options.reverse = arg == "-reverse" ? "1" : "0";
-        } else if (arg == "-speed") {
-            // Passed on as text: the show reads it by the settings rules, out-of-range
-            // values included, exactly as it reads the stored option.
-            if (!value(text)) return {std::nullopt, raw + " needs a number"};
-            options.speed = text;
+        const Option* found = nullptr;
+        bool off = false;
+        for (const Entry& entry : kOptions) {
+            const Option& o = entry.option;
+            if (Spelled(raw, o.name) || (o.offName && Spelled(raw, o.offName))) {
+                found = &o;
+                off = o.offName && Spelled(raw, o.offName);
+                break;
+            }
+        }
+        if (raw == "-h") {
+            r.options.help = true;
+        } else if (found) {
+            std::string value;
+            if (found->value) {
+                if (i + 1 >= arguments.size()) return {std::nullopt, raw + " " + found->needs};
+                value = arguments[++i];
+            }
+            if (std::string error = found->apply(r, value, off); !error.empty())
+                return {std::nullopt, raw + " " + error};
         } else if (!raw.empty() && raw[0] == '-' && raw != "-") {
             return {std::nullopt, "unknown option " + raw};
-        } else if (options.saverPath.empty()) {
-            options.saverPath = raw;
+        } else if (r.options.saverPath.empty()) {
+            r.options.saverPath = raw;
         } else {
             return {std::nullopt, "more than one saver given: " + raw};
         }
     }
+    CommandOptions& options = r.options;
     if (options.help || options.addToXscreensaver) return {options, {}};
     // xscreensaver's settings program starts the daemon's line for its preview with the window
     // added: --root and --window-id together, in either order, and the window wins.
-    if (window && (root || windowId))
+    if (r.window && (r.root || r.windowId))
         return {std::nullopt, "--window cannot be given with --root or --window-id"};
-    options.target = windowId ? Target::GivenWindow
-                     : root   ? Target::Root
-                     : window ? Target::OwnWindow
-                              : Target::OwnFullScreen;
+    options.target = r.windowId ? Target::GivenWindow
+                     : r.root   ? Target::Root
+                     : r.window ? Target::OwnWindow
+                                : Target::OwnFullScreen;
     return {options, {}};
 }
 
 std::string UsageText(const std::string& program) {
-    return "usage: " + program +
-           " [options] [[--saver] SAVER.scr]\n"
-           "Plays a Lumenweave saver on X11.\n"
-           "\n"
-           "Where it draws:\n"
-           "  (none)            its own full-screen window; a key, a click or a move of the\n"
-           "                    mouse ends it\n"
-           "  --window          an ordinary resizable window that ends when closed\n"
-           "  --root            the window in XSCREENSAVER_WINDOW, else the root window\n"
-           "  --window-id ID    the window ID (a settings program's preview); it wins over\n"
-           "                    --root, as xscreensaver's settings program gives both\n"
-           "\n"
-           "Options (the defaults are the saver's own defaults):\n"
-           "  --saver PATH      the saver to play (or give it as the first argument);\n"
-           "                    without one, ~/.lumenweave.scr\n"
-           "  --moving, --no-moving      the frame moves about the screen (default: " +
-           OnOff(kMovingDefault) +
-           ")\n"
-           "  --stretch, --no-stretch    the frame fills the screen's height (default: " +
-           OnOff(kStretchDefault) +
-           ")\n"
-           "  --reverse, --no-reverse    plays forwards, then back (default: " +
-           OnOff(kReverseDefault) +
-           ")\n"
-           "  --speed N         " +
-           std::to_string(kSlowestSpeed) + " (slowest) to " + std::to_string(kFastestSpeed) +
-           " (fastest), default " + std::to_string(kDefaultSpeed) + "; other values read as " +
-           std::to_string(kDefaultSpeed) +
-           "\n"
-           "  --add-to-xscreensaver SAVER  puts a line that plays SAVER, with the options\n"
-           "                    given, first in the programs of ~/.xscreensaver, keeping the\n"
-           "                    rest of the file\n"
-           "  --help            this text\n"
-           "\n"
-           "Ends at once on SIGTERM, SIGINT or SIGHUP. A saver that cannot be played: in its own\n"
-           "window, the reason on stderr and status 1; under a daemon (--root, --window-id), the\n"
-           "reason drawn on the window until the daemon ends it.\n"
+    std::string text = "usage: " + program + " [options] [[--saver] SAVER.scr]\n" +
+                       "Plays a Lumenweave saver on X11.\n\n" + "Where it draws:\n" +
+                       Wrapped("(none)",
+                               "its own full-screen window; a key, a click or a move "
+                               "of the mouse ends it");
+    for (Section section : {Section::Where, Section::Options}) {
+        if (section == Section::Options)
+            text += "\nOptions (the defaults are the saver's own defaults):\n";
+        for (const Entry& entry : kOptions) {
+            if (entry.section != section) continue;
+            const Option& o = entry.option;
+            std::string names = o.name;
+            if (o.offName) names += std::string(", ") + o.offName;
+            if (o.value) names += std::string(" ") + o.value;
+            text += Wrapped(names, o.help());
+        }
+    }
+    return text +
+           "\nEnds at once on SIGTERM, SIGINT or SIGHUP. A saver that cannot be played: in its "
+           "own\nwindow, the reason on stderr and status 1; under a daemon (--root, "
+           "--window-id), the\nreason drawn on the window until the daemon ends it.\n"
            "The one-dash spellings (-root, -window-id ...) are taken as well. A saver whose\n"
            "decoded frames would pass a quarter of the memory (LUMENWEAVE_DECODED_BUDGET_MB)\n"
            "is kept as JPEG and decoded as it plays.\n";
