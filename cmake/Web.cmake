@@ -1,11 +1,6 @@
 # The authoring page: the core's display window (layout, tick, loader) on the canvas back
 # end, and scrpack's own checks, listing and packing, compiled to WebAssembly and written with
 # both players into one HTML file that works offline.
-file(GLOB WEB_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp)
-set(WEB_CORE_SOURCES ${WEB_COMMON_SOURCES} ${CMAKE_SOURCE_DIR}/startup/exit_guard.cpp
-    ${CMAKE_SOURCE_DIR}/startup/show_entry.cpp ${CMAKE_SOURCE_DIR}/settings/settings_store.cpp)
-file(GLOB WEB_DISPLAY_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/display/*.cpp ${CMAKE_SOURCE_DIR}/payload/*.cpp)
 file(GLOB WASM_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/wasm/*.cpp)
 include(${CMAKE_SOURCE_DIR}/tools/scrpack/sources.cmake)
 set(SCRPACK_DIR ${CMAKE_SOURCE_DIR}/tools/scrpack)
@@ -30,7 +25,7 @@ set_source_files_properties(${SCRPACK_DIR}/embedded_players.cpp PROPERTIES
     OBJECT_DEPENDS ${PLAYERS_HEADER})
 
 set(CANVAS_LIBRARY ${CMAKE_SOURCE_DIR}/platform/wasm/canvas_library.js)
-add_executable(lumenweave_studio ${WEB_CORE_SOURCES} ${WEB_DISPLAY_SOURCES} ${WASM_BACKEND_SOURCES}
+add_executable(lumenweave_studio ${CORE_SHOW_SOURCES} ${WASM_BACKEND_SOURCES}
     ${WEB_SCRPACK_SOURCES} ${CMAKE_SOURCE_DIR}/studio/studio_exports.cpp)
 target_include_directories(lumenweave_studio PRIVATE ${CMAKE_SOURCE_DIR})
 # -Os at the link too: emcc optimises the WebAssembly there.

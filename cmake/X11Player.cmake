@@ -9,10 +9,6 @@ if(NOT X11_Xext_FOUND OR NOT X11_Xrandr_FOUND OR NOT X11_Xrender_FOUND)
     message(FATAL_ERROR "lumenweave-x11 needs libxext-dev, libxrandr-dev and libxrender-dev")
 endif()
 
-# The show's part of the core: no command line of Windows, no settings dialog.
-file(GLOB X11_COMMON_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/common/*.cpp)
-file(GLOB X11_DISPLAY_SOURCES CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/display/*.cpp ${CMAKE_SOURCE_DIR}/payload/*.cpp)
 file(GLOB X11_BACKEND_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/x11/*.cpp)
 set(X11_TEXT_SOURCES ${CMAKE_SOURCE_DIR}/platform/x11/command_options.cpp
     ${CMAKE_SOURCE_DIR}/platform/x11/xscreensaver_programs.cpp)
@@ -24,13 +20,10 @@ target_include_directories(lumenweave_x11_options PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(unit_tests PRIVATE lumenweave_x11_options)
 
 add_executable(lumenweave-x11 ${CMAKE_SOURCE_DIR}/platform/x11/main.cpp ${X11_BACKEND_SOURCES}
-    $<TARGET_OBJECTS:lumenweave_x11_options>
-    ${X11_COMMON_SOURCES} ${CMAKE_SOURCE_DIR}/startup/exit_guard.cpp
-    ${CMAKE_SOURCE_DIR}/startup/show_entry.cpp ${CMAKE_SOURCE_DIR}/settings/settings_store.cpp
-    ${X11_DISPLAY_SOURCES}
+    $<TARGET_OBJECTS:lumenweave_x11_options> ${CORE_SHOW_SOURCES}
     # The packer's reading of a saver's records and frames, for the reasons a saver fails.
     ${CMAKE_SOURCE_DIR}/tools/scrpack/saver_layout.cpp ${CMAKE_SOURCE_DIR}/tools/scrpack/jpeg_facts.cpp)
-target_include_directories(lumenweave-x11 PRIVATE ${CMAKE_SOURCE_DIR} )
+target_include_directories(lumenweave-x11 PRIVATE ${CMAKE_SOURCE_DIR})
 # Debian's hardening: checked string functions and a read-only relocation table from the start.
 target_compile_definitions(lumenweave-x11 PRIVATE _FORTIFY_SOURCE=2)
 target_link_options(lumenweave-x11 PRIVATE -Wl,-z,relro,-z,now)
