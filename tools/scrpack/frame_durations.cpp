@@ -1,5 +1,6 @@
 #include "tools/scrpack/frame_durations.h"
 
+#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,12 @@
 #include "tools/scrpack/tool_files.h"
 
 namespace scrpack {
+
+double HalfToEven(double ticks) {
+    // A delay read as 0.30000000000000004 s is still half way: a millionth of a tick decides.
+    const double cleaned = std::round(ticks * 1e6) / 1e6;
+    return std::fesetround(FE_TONEAREST) == 0 ? std::nearbyint(cleaned) : std::round(cleaned);
+}
 
 // A tick lasts 5000 / Speed milliseconds.
 double TicksPerSecond() { return kDefaultSpeed / 5.0; }
@@ -21,7 +28,7 @@ std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what)
     const std::optional<double> seconds = NumberIn(text);
     if (!seconds || *seconds < 0)
         throw ToolError(what + " needs a number of seconds, not \"" + text + "\"");
-    const double ticks = std::max(1.0, std::round(*seconds * TicksPerSecond()));
+    const double ticks = std::max(1.0, HalfToEven(*seconds * TicksPerSecond()));
     if (ticks > payload::kMaxFrameTicks)
         throw ToolError(what + ": " + text + " s is longer than a frame may stay (" +
                         SecondsText(payload::kMaxFrameTicks) + ", " +

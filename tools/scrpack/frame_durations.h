@@ -19,6 +19,9 @@ namespace scrpack {
 double TicksPerSecond();
 std::int32_t DefaultTickMilliseconds();
 
+// Ticks to the nearest whole, exactly half way to the even one (as the page rounds, so that a
+// GIF's 100 and 300 ms make 2 and 4 ticks and its length stays whole).
+double HalfToEven(double ticks);
 // Seconds at the default speed as whole ticks, at least 1; throws ToolError, naming `what`,
 // for text that is not a number of seconds or a duration past the longest a frame may stay.
 std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what);

@@ -26,7 +26,7 @@ Box ParseBox(const std::string& text, const std::string& option) {
 
 std::uint16_t TicksFromDelay(double milliseconds) {
     if (milliseconds <= 10) milliseconds = 100;
-    const double ticks = std::round(milliseconds / 1000 * TicksPerSecond());
+    const double ticks = HalfToEven(milliseconds / 1000 * TicksPerSecond());
     return static_cast<std::uint16_t>(std::clamp(ticks, 1.0, double(payload::kMaxFrameTicks)));
 }
 

@@ -47,8 +47,8 @@ std::vector<MadeFrame> MakeFrames(const std::filesystem::path& path,
                                   const std::vector<std::uint8_t>& bytes,
                                   const MakeOptions& options, const FrameProgress& progress = {});
 
-// An animation frame's delay in milliseconds as ticks at the default speed (at least 1), with
-// browsers' rule that a delay of 10 ms or less is 100 ms.
+// An animation frame's delay in milliseconds as ticks at the default speed (at least 1, half
+// way to the even count), with browsers' rule that a delay of 10 ms or less is 100 ms.
 std::uint16_t TicksFromDelay(double milliseconds);
 
 // The converters, defined where the libraries are (converters_vips.cpp, clip_frames.cpp).

@@ -59,8 +59,9 @@ test('a photo on its side is turned upright, or kept as stored byte for byte', (
 test('animations become one frame per frame, composed, with their delays as durations', () => {
   const gif = makeAnimatedGif(work);
   const { png, webp } = makeOtherAnimations(work, gif);
-  // 100 ms is 1.5 ticks at the default speed, 300 ms 4.5: both round up.
-  const delays = animationColours.map((_, i) => (i < 5 ? 2 : 5));
+  // 100 ms is 1.5 ticks at the default speed, 300 ms 4.5: half way goes to the even count, as
+  // on the page, so the GIF's 2 s stay 30 ticks.
+  const delays = animationColours.map((_, i) => (i < 5 ? 2 : 4));
   for (const file of [gif, png, webp]) {
     const { frames, ticks } = pack('from-' + path.extname(file).slice(1), [file]);
     assert.deepEqual(frames.map((f) => nearestColour(f.at(10, 10))), animationColours, file);
