@@ -1,7 +1,9 @@
 // The frame list on the page: one item per frame, one tab stop for the whole list. The arrow
 // keys (and Home, End) choose a frame; with Alt they move it; Delete removes it; the mouse
 // drags. Each item's buttons say which frame they act on.
+import { FrameDurations } from './frame_durations.js';
 import { kThumbHeight, kThumbWidth } from './frames.js';
+import { frameTicks } from './page_saver.js';
 
 export class FrameView {
   constructor(list, frames, focusWhenEmpty) {
@@ -10,8 +12,12 @@ export class FrameView {
     this.focusWhenEmpty = focusWhenEmpty;  // where the focus goes when the last frame goes
     this.items = new Map();       // frame id -> <li>, made once, then reordered
     this.selectedId = null;
+    this.selectionChanged = () => {};
     this.wire();
   }
+
+  // The place of the chosen frame in the list, or -1.
+  selectedIndex() { return this.frames.frames.findIndex((f) => f.id === this.selectedId); }
 
   // Chooses frame i (clamped); with focus, moves the keyboard focus to it too.
   select(i, focus) {
@@ -27,6 +33,7 @@ export class FrameView {
   }
 
   markSelection() {
+    this.selectionChanged();
     for (const [id, item] of this.items) {
       const chosen = id === this.selectedId;
       item.tabIndex = chosen ? 0 : -1;
@@ -55,7 +62,9 @@ export class FrameView {
     name.textContent = f.name;
     const size = document.createElement('div');
     size.textContent = f.width + ' x ' + f.height + ', ' + f.coding;
-    item.append(thumb, index, name, size);
+    const duration = document.createElement('div');
+    duration.className = 'duration';
+    item.append(thumb, index, name, size, duration);
     if (f.origin) {
       const origin = document.createElement('div');
       origin.className = 'origin';
@@ -86,8 +95,10 @@ export class FrameView {
     item.dataset.index = i;
     item.querySelector('.index').textContent = String(i + 1);
     const n = i + 1;
+    const shown = FrameDurations.text(frameTicks(f));
+    item.querySelector('.duration').textContent = shown;
     item.setAttribute('aria-label', 'Frame ' + n + ' of ' + this.frames.frames.length + ': ' + f.name +
-      ', ' + f.width + ' x ' + f.height + (f.origin ? ', ' + f.origin : '') +
+      ', ' + f.width + ' x ' + f.height + ', shown for ' + shown + (f.origin ? ', ' + f.origin : '') +
       (f.decodable ? '' : ', this browser cannot show it'));
     const [earlier, later, remove] = item.querySelectorAll('button');
     const names = ['Move frame ' + n + ' earlier', 'Move frame ' + n + ' later', 'Remove frame ' + n];
