@@ -1,4 +1,4 @@
-// The page's part for how long frames stay: "Show each frame for", applied to the chosen frame
+// The page's part for how long frames stay: "Show each frame for", applied to the chosen frames
 // or to all, the slideshow setting for pictures as they come in, and the length of one pass
 // through the frames.
 import { announce, notice } from './announcements.js';
@@ -31,8 +31,8 @@ export class DurationControls {
 
   apply(all) {
     const frames = this.list.frames;
-    const chosen = this.studio.view.selectedIndex();
-    if (frames.length === 0 || (!all && chosen < 0)) {
+    const chosen = this.studio.view.chosenIndices();
+    if (frames.length === 0 || (!all && chosen.length === 0)) {
       notice('Add a frame first.');
       return;
     }
@@ -41,11 +41,12 @@ export class DurationControls {
       notice('Show each frame for: a number of seconds ' + FrameDurations.range() + '.');
       return;
     }
-    const indices = all ? frames.map((_, i) => i) : [chosen];
+    const indices = all ? frames.map((_, i) => i) : chosen;
     this.list.setTicks(indices, ticks);
     notice('');
-    const what = all ? 'All ' + plural(frames.length, 'frame', 'frames') : 'Frame ' + (chosen + 1);
-    announce(what + ' now ' + (all && frames.length > 1 ? 'show' : 'shows') + ' for ' + FrameDurations.text(ticks) +
+    const what = DurationControls.framesText(indices, frames.length);
+    announce(what[0].toUpperCase() + what.slice(1) + ' now ' + (indices.length > 1 ? 'show' : 'shows') +
+      ' for ' + FrameDurations.text(ticks) +
       ' (' + plural(ticks, 'tick', 'ticks') + '). ' + this.lengthText());
   }
 
@@ -58,11 +59,21 @@ export class DurationControls {
       plural(ticks, 'tick', 'ticks') + (hold ? ', with the rests' : '') + ').';
   }
 
-  // Renews the length and the button that names the chosen frame.
+  // "frame 2", "frames 1 to 3", "frames 1, 4 and 5", "all 3 frames".
+  static framesText(indices, count) {
+    const n = indices.map((i) => i + 1);
+    if (n.length === 1) return 'frame ' + n[0];
+    if (n.length === count) return 'all ' + count + ' frames';
+    if (n[n.length - 1] - n[0] === n.length - 1) return 'frames ' + n[0] + ' to ' + n[n.length - 1];
+    return 'frames ' + n.slice(0, -1).join(', ') + ' and ' + n[n.length - 1];
+  }
+
+  // Renews the length and the button that names the chosen frames.
   show() {
-    const chosen = this.studio.view.selectedIndex();
-    $('apply-duration').textContent = chosen < 0 ? 'Apply to the chosen frame' : 'Apply to frame ' + (chosen + 1);
-    $('apply-duration').disabled = chosen < 0;
+    const chosen = this.studio.view.chosenIndices();
+    $('apply-duration').textContent = chosen.length === 0 ? 'Apply to the chosen frames' :
+      'Apply to ' + DurationControls.framesText(chosen, this.list.frames.length);
+    $('apply-duration').disabled = chosen.length === 0;
     $('apply-duration-all').disabled = this.list.frames.length === 0;
     $('show-length').textContent = this.lengthText();
     $('show-length').hidden = this.list.frames.length === 0;

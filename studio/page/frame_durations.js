@@ -4,29 +4,31 @@
 import { MotionTiming } from './motion_timing.js';
 import { frameTicks } from './page_saver.js';
 
+// The nearest whole number of ticks of the default speed to `us` microseconds, at least one;
+// half way between two counts, the even one (300 ms is 4.5 ticks: 4), so the many animations
+// with such delays keep their length on the whole instead of all growing. In whole numbers:
+// the time is us x Speed / 5000000 ticks.
+function nearestTicks(us) {
+  const whole = 5000000, scaled = Math.round(us) * MotionTiming.defaultSpeed;
+  const below = Math.floor(scaled / whole), twiceRest = 2 * (scaled - below * whole);
+  return Math.max(1, twiceRest > whole || (twiceRest === whole && below % 2 === 1) ? below + 1 : below);
+}
+
 export const FrameDurations = {
   // The core's longest duration in ticks; the page gives it as it starts.
   maxTicks: null,
 
-  // Ticks for `seconds` at the default speed, at least one; null for what is not a duration
-  // the saver can keep.
+  // Ticks for `seconds` at the default speed; null for what is not a duration the saver can
+  // keep.
   ticksFor(seconds) {
     if (typeof seconds === 'string') seconds = seconds.trim() === '' ? NaN : Number(seconds);
-    if (!Number.isFinite(seconds) || seconds <= 0) return null;
-    const ticks = Math.max(1, Math.round(seconds * 1000 / MotionTiming.tickMs()));
+    if (!Number.isFinite(seconds) || seconds <= 0 || seconds > 1e6) return null;
+    const ticks = nearestTicks(seconds * 1e6);
     return ticks <= FrameDurations.maxTicks ? ticks : null;
   },
 
-  // Ticks for an animation frame's delay in microseconds: the nearest whole tick, at least one.
-  // A delay half way between two counts takes the even one (300 ms is 4.5 ticks: 4), so the
-  // many animations with such delays keep their length on the whole instead of all growing.
-  ticksForDelay(delayUs) {
-    // In whole numbers: the delay is delayUs x Speed / 5000000 ticks.
-    const whole = 5000000, scaled = Math.round(delayUs) * MotionTiming.defaultSpeed;
-    const below = Math.floor(scaled / whole), twiceRest = 2 * (scaled - below * whole);
-    const nearest = twiceRest > whole || (twiceRest === whole && below % 2 === 1) ? below + 1 : below;
-    return Math.min(FrameDurations.maxTicks, Math.max(1, nearest));
-  },
+  // Ticks for an animation frame's delay in microseconds, at most the longest.
+  ticksForDelay(delayUs) { return Math.min(FrameDurations.maxTicks, nearestTicks(delayUs)); },
 
   // "2.0 s", "0.067 s".
   text(ticks) { return MotionTiming.seconds(ticks * MotionTiming.tickMs()); },

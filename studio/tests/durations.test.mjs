@@ -35,7 +35,7 @@ function durationsRecord(saver, frameCount) {
 // Which of the three frames, or black, a pixel of the preview shows.
 const whichFrame = (p) => colours.findIndex((c) => near(p, c)) + 1;
 
-test('"Show each frame for" sets the chosen frame, then all frames; tiles, names and the length say it', async () => {
+test('"Show each frame for" sets the chosen frames, then all frames; tiles, names and the length say it', async () => {
   await addFrames(page, frames);
   assert.equal(await page.$eval('#show-length', (e) => e.textContent),
     'One pass through the frames plays in 0.20 s at the default speed (3 ticks).');
@@ -46,6 +46,16 @@ test('"Show each frame for" sets the chosen frame, then all frames; tiles, names
   assert.deepEqual(await frameTicks(), [1, 15, 1]);
   await spoken('Frame 2 now shows for 1.0 s (15 ticks). One pass through the frames plays in 1.1 s');
   assert.deepEqual((await tiles())[1], ['1.0 s', 'Frame 2 of 3: frame2.jpg, 187 x 199, shown for 1.0 s']);
+  // With Shift, a click chooses the run from the frame chosen before.
+  await page.keyboard.down('Shift');
+  await page.click('#frame-list li:nth-child(3) canvas');
+  await page.keyboard.up('Shift');
+  assert.equal(await page.$eval('#apply-duration', (e) => e.textContent), 'Apply to frames 2 to 3');
+  await page.locator('#frame-seconds').fill('0.5');
+  await page.click('#apply-duration');
+  assert.deepEqual(await frameTicks(), [1, 8, 8]);
+  await spoken('Frames 2 to 3 now show for 0.53 s (8 ticks).');
+  assert.deepEqual((await tiles())[2], ['0.53 s', 'Frame 3 of 3: frame3.jpg, 187 x 199, shown for 0.53 s, chosen']);
 
   // Refused values leave the frames as they were.
   for (const wrong of ['0', '-1', '2184.6', '']) {
@@ -53,7 +63,7 @@ test('"Show each frame for" sets the chosen frame, then all frames; tiles, names
     await page.click('#apply-duration-all');
     assert.equal(await page.$eval('#notice-text', (e) => e.textContent),
       'Show each frame for: a number of seconds from 0.067 to 2184.467 seconds.', wrong);
-    assert.deepEqual(await frameTicks(), [1, 15, 1]);
+    assert.deepEqual(await frameTicks(), [1, 8, 8]);
   }
 
   await page.locator('#frame-seconds').fill('2');
