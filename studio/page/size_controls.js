@@ -12,6 +12,8 @@ export class SizeControls {
     this.studio = studio;
     this.list = studio.list;
     this.making = false;
+    this.target = 'frame-1';  // the size chosen, kept while the choices are made anew
+    $('one-size-target').addEventListener('change', () => { this.target = $('one-size-target').value; });
     $('one-size-make').addEventListener('click', () => this.make());
     $('fit-screen').addEventListener('change', () => this.show());
   }
@@ -38,14 +40,14 @@ export class SizeControls {
       if (id !== 'one-size-text') $(id).hidden = !text;
     }
     $('one-size').hidden = !text && !this.making;
-    const select = $('one-size-target'), chosen = select.value;
+    const select = $('one-size-target');
     select.textContent = '';
     for (const t of this.targets()) {
       const option = select.appendChild(document.createElement('option'));
       option.value = t.value;
       option.textContent = t.text + t.width + ' x ' + t.height;
     }
-    if ([...select.options].some((o) => o.value === chosen)) select.value = chosen;
+    if ([...select.options].some((o) => o.value === this.target)) select.value = this.target;
     $('one-size-make').disabled = this.making;
   }
 

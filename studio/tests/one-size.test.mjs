@@ -44,6 +44,7 @@ test('a portrait photo after a landscape one is warned of before Play and Downlo
     assert.equal(await page.$eval(id, (e) => (e.closest('[hidden]') ? null : e.textContent)), warning, id);
   assert.deepEqual(await page.$$eval('#one-size-target option', (os) => os.map((o) => o.textContent)),
     ['Frame 1\'s, 240 x 160', 'The screen\'s under "Fit to a screen", 1920 x 1080']);
+  assert.equal(await page.$eval('#one-size-target', (e) => e.value), 'frame-1');
   // Squashed: the portrait's bands fill the whole width.
   assert.deepEqual(await secondFrameAt([[20, 80], [120, 10], [120, 150]]), ['blue', 'green', 'red']);
   const { violations } = await checkAccessibility(page);
@@ -51,7 +52,6 @@ test('a portrait photo after a landscape one is warned of before Play and Downlo
 });
 
 test('made one size whole, the portrait sits unsquashed on black at frame 1\'s size', async () => {
-  await page.select('#one-size-target', 'frame-1');
   await page.click('#one-size-make');
   await page.waitForFunction(() => !window.studio.list.busy && window.studio.list.frames[1].width === 240);
   assert.deepEqual(await sizes(), [[240, 160], [240, 160]]);
