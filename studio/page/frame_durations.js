@@ -7,9 +7,9 @@ import { frameTicks } from './page_saver.js';
 // The nearest whole number of ticks of the default speed to `us` microseconds, at least one;
 // half way between two counts, the even one (300 ms is 4.5 ticks: 4), so the many animations
 // with such delays keep their length on the whole instead of all growing. In whole numbers:
-// the time is us x Speed / 5000000 ticks.
+// the time is us x Speed / (1000 x kSpeedTimesTickMs) ticks.
 function nearestTicks(us) {
-  const whole = 5000000, scaled = Math.round(us) * MotionTiming.defaultSpeed;
+  const whole = 1000 * MotionTiming.kSpeedTimesTickMs, scaled = Math.round(us) * MotionTiming.defaultSpeed;
   const below = Math.floor(scaled / whole), twiceRest = 2 * (scaled - below * whole);
   return Math.max(1, twiceRest > whole || (twiceRest === whole && below % 2 === 1) ? below + 1 : below);
 }

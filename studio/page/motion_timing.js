@@ -7,7 +7,10 @@ export const MotionTiming = {
   // as it starts, before any file comes in.
   defaultSpeed: null,
 
-  tickMs(speed = MotionTiming.defaultSpeed) { return 5000 / speed; },
+  // The player's tick is this many ms divided by Speed (display/frm_display.cpp).
+  kSpeedTimesTickMs: 5000,
+
+  tickMs(speed = MotionTiming.defaultSpeed) { return MotionTiming.kSpeedTimesTickMs / speed; },
 
   // Frames a second at the default speed, 1000 / tick: 15.
   defaultRate() { return MotionTiming.defaultSpeed / 5; },

@@ -295,7 +295,8 @@ export class Studio {
     }
     this.showPlaying();
     if (this.preview.playing)
-      announce(['Playing ' + plural(this.list.frames.length, 'frame', 'frames') + '.', this.preview.note].filter(Boolean).join(' '));
+      announce(['Playing ' + plural(this.list.frames.length, 'frame', 'frames') + '.', this.durations.lengthText(),
+        this.preview.note].filter(Boolean).join(' '));
   }
 
   replayIfPlaying() {

@@ -9,6 +9,7 @@ import path from 'node:path';
 import { checkAccessibility, describeViolations } from './accessibility.mjs';
 import { addFrames, downloadSaver, openSaver, showFrameOptions } from './browser.mjs';
 import { closeWork, colours, near, openWork, scrpack } from './fixtures.mjs';
+import { makeAnimatedGif } from './motion-fixtures.mjs';
 import { expectedOverTicks, pixelsOverTicks, playByHand } from './preview-steps.mjs';
 
 let work, frames, studio, page;
@@ -115,7 +116,7 @@ test('an opened saver shows its durations, and editing and downloading it again 
   assert.ok(again.equals(fs.readFileSync(file)), 'the saver downloaded again is the one opened');
 });
 
-test('the slideshow setting gives pictures added from then on 5 s each', async () => {
+test('the slideshow setting gives pictures added from then on 5 s each; an animation keeps its own timing', async () => {
   await page.click('#remove-all');
   await showFrameOptions(page);
   await page.select('#picture-duration', '5');
@@ -123,8 +124,10 @@ test('the slideshow setting gives pictures added from then on 5 s each', async (
   assert.deepEqual(await frameTicks(), [75, 75]);
   assert.equal(await page.$eval('#show-length', (e) => e.textContent),
     'One pass through the frames plays in 10.0 s at the default speed (150 ticks).');
+  await addFrames(page, [makeAnimatedGif(work)]);
+  assert.deepEqual((await frameTicks()).slice(2), [2, 2, 2, 2, 2, 4, 4, 4, 4, 4]);
   await page.select('#picture-duration', 'tick');
   await addFrames(page, frames.slice(2));
-  assert.deepEqual(await frameTicks(), [75, 75, 1]);
+  assert.deepEqual((await frameTicks()).at(-1), 1);
   assert.deepEqual(studio.errors, []);
 });
