@@ -108,8 +108,9 @@ const parts = [
   { file: 'h264.mp4', codec: 'libx264', start: 1.15, end: 2, rate: 10, count: 9, second: '1.25', colours: [2, 2, 2, 2, 3, 3, 3, 3, 3] },
 ];
 
-test('a clip opens its own part of the page; the frames chosen are counted first, then made at their times', async () => {
+test('a clip opens its own part of the page; the frames chosen are counted first, then made at their times, a tick each', async () => {
   await removeAll();
+  await page.select('#picture-duration', '5');  // a slideshow of pictures leaves a clip's motion alone
   await addFrames(page, [gif]);  // 10 frames already here count against the limit
   for (const part of parts) {
     await addClip(page, makeClip(work, part.file, part.codec));
@@ -129,9 +130,12 @@ test('a clip opens its own part of the page; the frames chosen are counted first
     assert.deepEqual(facts[1], [`${part.file} #2`, `from video at ${part.second} s`]);
     const colours = (await frameColours(page, 30, 20, clipColours)).slice(before);
     assert.deepEqual(colours, part.colours.map((i) => clipColours[i]), part.file);
+    assert.deepEqual((await page.evaluate(() => window.studio.list.frames.map((f) => f.ticks))).slice(before),
+      Array(part.count).fill(1), part.file);
     assert.equal(await page.$eval('#clip-panel', (e) => e.hidden), true);
   }
   await assertSaverSound('clips');
+  await page.select('#picture-duration', 'tick');
 });
 
 test('Cancel stops the making and adds none of its frames; pressed again it closes the clip\'s part', async () => {
