@@ -9,6 +9,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "common/product_info.h"
 #include "common/saver_settings.h"
@@ -28,6 +29,7 @@ struct Replies {
     std::string json;
     std::uint32_t key[2];
     std::uint8_t header[payload::kHeaderSize];
+    std::uint8_t durations[payload::kMaxDurationsRecordSize];
     std::int32_t placement[7];
 };
 Replies Reply;
@@ -61,6 +63,20 @@ const char* VerdictName(scrpack::SaverVerdict verdict) {
 
 scrpack::PlayerKind Kind(int bits) {
     return bits == 32 ? scrpack::PlayerKind::Win32 : scrpack::PlayerKind::Win64;
+}
+
+// Each frame's ticks as the player's loader reads them from the durations record after the
+// last frame record; empty when the saver has no such record, or one the player would ignore.
+std::vector<std::uint16_t> DurationsOf(const scrpack::SaverLayout& layout,
+                                       std::span<const std::uint8_t> file) {
+    if (!layout.header || !payload::FrameCountAccepted(layout.header->FrameCount) ||
+        layout.records.size() != static_cast<std::size_t>(layout.header->FrameCount))
+        return {};
+    const std::uint64_t end = layout.endOfRecords;
+    std::vector<std::uint16_t> ticks(layout.records.size(), 1);
+    const auto fault = payload::ReadDurations(file.data() + end, file.size() - end,
+                                              layout.header->FrameCount, ticks.data());
+    return fault == payload::DurationsFault::None ? ticks : std::vector<std::uint16_t>{};
 }
 
 }  // namespace
@@ -107,7 +123,15 @@ EMSCRIPTEN_KEEPALIVE const char* studio_describe_saver(const std::uint8_t* data,
     for (std::size_t i = 0; i < layout.records.size(); ++i)
         Reply.json += (i ? ",[" : "[") + std::to_string(layout.records[i].dataOffset) + "," +
                 std::to_string(layout.records[i].size) + "]";
-    Reply.json += "]}";
+    Reply.json += "]";
+    const std::vector<std::uint16_t> ticks = DurationsOf(layout, file);
+    if (!ticks.empty()) {
+        Reply.json += ",\"durations\":[";
+        for (std::size_t i = 0; i < ticks.size(); ++i)
+            Reply.json += (i ? "," : "") + std::to_string(ticks[i]);
+        Reply.json += "]";
+    }
+    Reply.json += "}";
     return Reply.json.c_str();
 }
 
@@ -131,6 +155,19 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_payload_header(std::int32_t fram
     header.HideCredit = hideCredit ? 1 : 0;
     payload::WriteHeader(header, Reply.header);
     return Reply.header;
+}
+
+EMSCRIPTEN_KEEPALIVE std::size_t studio_durations_record_size(std::int32_t frameCount) {
+    return payload::DurationsRecordSize(frameCount);
+}
+
+// The frame durations record for `frameCount` frames of these ticks (each 1..the longest), as
+// scrpack pack writes it after the last frame record.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_durations_record(const std::uint16_t* ticks,
+                                                                 std::int32_t frameCount) {
+    if (!payload::FrameCountAccepted(frameCount)) return nullptr;
+    payload::WriteDurations(ticks, frameCount, Reply.durations);
+    return Reply.durations;
 }
 
 // Plays the saver the page holds (`fileSize` bytes, read through the canvas back end) in the
@@ -173,6 +210,7 @@ EMSCRIPTEN_KEEPALIVE int studio_slowest_speed() { return kSlowestSpeed; }
 EMSCRIPTEN_KEEPALIVE int studio_fastest_speed() { return kFastestSpeed; }
 EMSCRIPTEN_KEEPALIVE int studio_default_speed() { return kDefaultSpeed; }
 EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_hold_ticks() { return payload::kMaxHoldTicks; }
+EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_frame_ticks() { return payload::kMaxFrameTicks; }
 
 EMSCRIPTEN_KEEPALIVE const char* studio_version() { return LUMENWEAVE_VERSION_TEXT; }
 

@@ -1,8 +1,8 @@
 // Animated GIF, WebP and PNG pictures made into frames: the browser's ImageDecoder composes
-// each frame as a browser shows it (disposal and blending done), and each becomes a JPEG. The
-// player gives every frame the same time, so by the author's choice the animation either keeps
-// its own timing at the default speed (frames repeated or dropped) or gets one frame for each
-// of its own.
+// each frame as a browser shows it (disposal and blending done), and each becomes one JPEG
+// frame. By the author's choice each frame keeps its own delay as its duration, in whole ticks
+// of the default speed, or stays one tick.
+import { FrameDurations } from './frame_durations.js';
 import { JpegEncoding } from './jpeg_encoding.js';
 import { MotionTiming } from './motion_timing.js';
 import { plural } from './wording.js';
@@ -46,23 +46,17 @@ export const AnimationFrames = (() => {
     return ms[0] + ' to ' + ms[ms.length - 1] + ' ms';
   }
 
-  // What the author gets, said before the frames are counted against the room left.
-  function describe(name, durationsUs, keepTiming, made, wanted) {
-    const n = durationsUs.length;
+  // What the author gets; `ticks`, the durations of the frames made.
+  function describe(name, durationsUs, keepTiming, ticks) {
+    const n = durationsUs.length, made = ticks.length;
     const own = MotionTiming.seconds(durationsUs.reduce((s, d) => s + d, 0) / 1000);
+    const playing = FrameDurations.text(ticks.reduce((s, t) => s + t, 0));
     const words = [name + ': ' + plural(n, 'frame', 'frames') + ' of ' + durationsText(durationsUs) + ', ' + own + ': '];
-    words.push(made < wanted ? 'only ' + plural(made, 'more frame fits', 'more frames fit') + ' in the saver, so made the first ' +
-      made + ' of ' + wanted + ', which play in ' : 'made ' + plural(made, 'frame', 'frames') + ', which play in ');
-    words.push(MotionTiming.playingTime(made) + ' at the default speed');
-    if (keepTiming) {
-      const other = MotionTiming.playingTime(n);
-      words.push(other === own ? '.' : ' (one frame for each frame of the animation: ' + plural(n, 'frame', 'frames') +
-        ', ' + other + ').');
-    } else {
-      const kept = MotionTiming.ticksIn(0, durationsUs.reduce((s, d) => s + d, 0));
-      words.push(MotionTiming.playingTime(made) === own ? '.' : ' instead of ' + own +
-        ' (keeping its timing would make ' + plural(kept, 'frame', 'frames') + ').');
-    }
+    words.push(made < n ? 'only ' + plural(made, 'more frame fits', 'more frames fit') + ' in the saver, so made the first ' +
+      made + ' of ' + n : 'made ' + plural(made, 'frame', 'frames'));
+    words.push(keepTiming ? ', each shown for its own time in whole ticks' : ' of one tick each');
+    words.push(', which play in ' + playing + ' at the default speed');
+    words.push(playing === own || made < n ? '.' : ' instead of ' + own + '.');
     return words.join('');
   }
 
@@ -87,29 +81,23 @@ export const AnimationFrames = (() => {
           if (!track || track.frameCount < 2) return null;
           const { keepTiming, quality, room, maxFrames } = settings();
           if (room <= 0) return { reason: 'the saver is full: it holds at most ' + maxFrames + ' frames' };
-          // One pass in order, as some decoders cannot go back to a frame: each frame of the
-          // animation is encoded once, and a repeated one repeats the same bytes. Once the room
-          // is used the rest are only timed, for the note.
+          // One pass in order, as some decoders cannot go back to a frame. Once the room is
+          // used the rest are only timed, for the note.
           const durations = [], frames = [];
-          let wanted = 0, start = 0;
           for (let i = 0; i < track.frameCount; i++) {
             const { image } = await decoder.decode({ frameIndex: i });
             try {
               const duration = shownMicros(image.duration);
               durations.push(duration);
-              const copies = keepTiming ? MotionTiming.ticksIn(start, start + duration) : 1;
-              start += duration;
-              wanted += copies;
-              const fit = Math.min(copies, room - frames.length);
-              if (fit <= 0) continue;
+              if (frames.length >= room) continue;
               const bytes = await JpegEncoding.encode(image, image.displayWidth, image.displayHeight, quality);
-              for (let c = 0; c < fit; c++)
-                frames.push({ name: name + ' #' + (i + 1), bytes, origin: 'from ' + kind.label + ', frame ' + (i + 1) });
+              frames.push({ name: name + ' #' + (i + 1), bytes, origin: 'from ' + kind.label + ', frame ' + (i + 1),
+                ticks: keepTiming ? FrameDurations.ticksForDelay(duration) : 1 });
             } finally {
               image.close();
             }
           }
-          return { frames, note: describe(name, durations, keepTiming, frames.length, wanted) };
+          return { frames, note: describe(name, durations, keepTiming, frames.map((f) => f.ticks)) };
         } finally {
           decoder.close();
         }

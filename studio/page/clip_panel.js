@@ -149,8 +149,9 @@ export class ClipPanel {
       $('clip-make').focus();
       return;
     }
+    // One tick each, whatever the slideshow setting: the clip keeps its motion.
     const frames = made.map((m, i) => ({ name: clip.name + ' #' + (i + 1), bytes: m.bytes,
-      origin: 'from video at ' + Number(m.time.toFixed(3)) + ' s' }));
+      origin: 'from video at ' + Number(m.time.toFixed(3)) + ' s', ticks: 1 }));
     const note = clip.name + ': made ' + plural(frames.length, 'frame', 'frames') + ' from ' +
       MotionTiming.seconds(choice.start * 1000) + ' to ' + MotionTiming.seconds(choice.end * 1000) + ' at ' +
       choice.rate + ' a second, which play in ' + MotionTiming.playingTime(frames.length) + ' at the default speed.';

@@ -1,5 +1,5 @@
-// The page's door to the WebAssembly module: scrpack's inspection and listing, the players and
-// the payload header a saver is made of, and the core's display window. Calls that take bytes
+// The page's door to the WebAssembly module: scrpack's inspection and listing, the players,
+// the payload header and the frame durations record a saver is made of, and the core's display window. Calls that take bytes
 // copy them into the module's memory first.
 import { CanvasBackEnd } from '../../platform/wasm/canvas_back_end.js';
 
@@ -11,6 +11,7 @@ export class StudioCore {
     this.speeds = { slowest: module._studio_slowest_speed(), fastest: module._studio_fastest_speed(),
                     default: module._studio_default_speed() };
     this.maxHoldTicks = module._studio_max_hold_ticks();
+    this.maxFrameTicks = module._studio_max_frame_ticks();
     this.version = module.UTF8ToString(module._studio_version());
   }
 
@@ -40,7 +41,8 @@ export class StudioCore {
     });
   }
 
-  // scrpack info's listing of a saver: { status, listing, header?, records: [[offset, size]] }.
+  // scrpack info's listing of a saver: { status, listing, header?, records: [[offset, size]],
+  // durations? } (durations: each frame's ticks, when the saver has a record the player reads).
   describeSaver(bytes, name) {
     const nameBytes = new TextEncoder().encode(name + '\0');
     return this.withBytes(bytes, (p) => this.withBytes(nameBytes, (n) =>
@@ -61,6 +63,17 @@ export class StudioCore {
   payloadHeader(frameCount, holdTicks, hideCredit) {
     const pointer = this.m._studio_payload_header(frameCount, holdTicks, hideCredit ? 1 : 0);
     return this.m.HEAPU8.slice(pointer, pointer + this.m._studio_payload_header_size());
+  }
+
+  // The frame durations record for these ticks (one per frame), as a new Uint8Array.
+  durationsRecord(ticks) {
+    const words = Uint16Array.from(ticks);
+    const bytes = new Uint8Array(words.buffer);
+    return this.withBytes(bytes, (p) => {
+      const pointer = this.m._studio_durations_record(p, ticks.length);
+      if (!pointer) throw new Error('a saver holds at most ' + this.maxFrames + ' frames');
+      return this.m.HEAPU8.slice(pointer, pointer + this.m._studio_durations_record_size(ticks.length));
+    });
   }
 
   // Plays a saver the page holds (a PageSaver, which the canvas back end reads for the

@@ -1,7 +1,11 @@
 // The frame list on the page: one item per frame, one tab stop for the whole list. The arrow
-// keys (and Home, End) choose a frame; with Alt they move it; Delete removes it; the mouse
-// drags. Each item's buttons say which frame they act on.
+// keys (and Home, End) choose a frame; with Shift they choose every frame from the last one
+// chosen alone to there; with Alt they move the frame; Delete removes it. The mouse chooses with
+// a click (with Shift, a run of frames; with Ctrl, one more or one less) and drags. Each item's
+// buttons say which frame they act on.
+import { FrameDurations } from './frame_durations.js';
 import { kThumbHeight, kThumbWidth } from './frames.js';
+import { frameTicks } from './page_saver.js';
 
 export class FrameView {
   constructor(list, frames, focusWhenEmpty) {
@@ -9,30 +13,65 @@ export class FrameView {
     this.frames = frames;         // the FrameList
     this.focusWhenEmpty = focusWhenEmpty;  // where the focus goes when the last frame goes
     this.items = new Map();       // frame id -> <li>, made once, then reordered
-    this.selectedId = null;
+    this.selectedId = null;       // the frame with the focus, always among the chosen
+    this.chosenIds = new Set();   // the frames that "Show each frame for" applies to
+    this.anchorId = null;         // where a run chosen with Shift starts
+    this.selectionChanged = () => {};
     this.wire();
   }
 
-  // Chooses frame i (clamped); with focus, moves the keyboard focus to it too.
-  select(i, focus) {
+  // The place of the chosen frame in the list, or -1.
+  selectedIndex() { return this.frames.frames.findIndex((f) => f.id === this.selectedId); }
+
+  // The places of the chosen frames in the list, in order.
+  chosenIndices() {
+    return this.frames.frames.flatMap((f, i) => (this.chosenIds.has(f.id) ? [i] : []));
+  }
+
+  // Chooses frame i (clamped) alone, or with `how` 'run' every frame from the anchor to it, or
+  // with 'toggle' it as well as, or no longer with, the others; with focus, moves the keyboard
+  // focus to it too.
+  select(i, focus, how = 'alone') {
     const frames = this.frames.frames;
     if (frames.length === 0) {
-      this.selectedId = null;
+      this.selectedId = this.anchorId = null;
+      this.chosenIds.clear();
       return;
     }
     i = Math.max(0, Math.min(frames.length - 1, i));
-    this.selectedId = frames[i].id;
+    const id = frames[i].id;
+    const anchor = frames.findIndex((f) => f.id === this.anchorId);
+    if (how === 'run' && anchor >= 0) {
+      this.chosenIds = new Set(frames.slice(Math.min(anchor, i), Math.max(anchor, i) + 1).map((f) => f.id));
+    } else if (how === 'toggle' && !(this.chosenIds.has(id) && this.chosenIds.size === 1)) {
+      if (this.chosenIds.has(id)) this.chosenIds.delete(id);
+      else this.chosenIds.add(id);
+      this.anchorId = id;
+    } else {
+      this.chosenIds = new Set([id]);
+      this.anchorId = id;
+    }
+    // The focus stays on a chosen frame: one taken out of the choice hands it to another.
+    this.selectedId = this.chosenIds.has(id) ? id : [...this.chosenIds][0];
     this.markSelection();
     if (focus) this.items.get(this.selectedId).focus();
   }
 
+  chooseAlone(id) {
+    this.selectedId = this.anchorId = id;
+    this.chosenIds = new Set([id]);
+  }
+
   markSelection() {
+    this.selectionChanged();
     for (const [id, item] of this.items) {
-      const chosen = id === this.selectedId;
-      item.tabIndex = chosen ? 0 : -1;
-      if (chosen) item.setAttribute('aria-current', 'true');
+      const current = id === this.selectedId;
+      item.tabIndex = current ? 0 : -1;
+      if (current) item.setAttribute('aria-current', 'true');
       else item.removeAttribute('aria-current');
+      item.classList.toggle('chosen', this.chosenIds.has(id));
     }
+    this.frames.frames.forEach((f, i) => { if (this.items.has(f.id)) this.label(this.items.get(f.id), f, i); });
   }
 
   itemFor(f) {
@@ -55,7 +94,9 @@ export class FrameView {
     name.textContent = f.name;
     const size = document.createElement('div');
     size.textContent = f.width + ' x ' + f.height + ', ' + f.coding;
-    item.append(thumb, index, name, size);
+    const duration = document.createElement('div');
+    duration.className = 'duration';
+    item.append(thumb, index, name, size, duration);
     if (f.origin) {
       const origin = document.createElement('div');
       origin.className = 'origin';
@@ -86,9 +127,12 @@ export class FrameView {
     item.dataset.index = i;
     item.querySelector('.index').textContent = String(i + 1);
     const n = i + 1;
+    const shown = FrameDurations.text(frameTicks(f));
+    item.querySelector('.duration').textContent = shown;
     item.setAttribute('aria-label', 'Frame ' + n + ' of ' + this.frames.frames.length + ': ' + f.name +
-      ', ' + f.width + ' x ' + f.height + (f.origin ? ', ' + f.origin : '') +
-      (f.decodable ? '' : ', this browser cannot show it'));
+      ', ' + f.width + ' x ' + f.height + ', shown for ' + shown + (f.origin ? ', ' + f.origin : '') +
+      (f.decodable ? '' : ', this browser cannot show it') +
+      (this.chosenIds.size > 1 && this.chosenIds.has(f.id) ? ', chosen' : ''));
     const [earlier, later, remove] = item.querySelectorAll('button');
     const names = ['Move frame ' + n + ' earlier', 'Move frame ' + n + ' later', 'Remove frame ' + n];
     for (const [b, name] of [[earlier, names[0]], [later, names[1]], [remove, names[2]]]) {
@@ -119,6 +163,7 @@ export class FrameView {
         this.items.delete(id);
       }
     }
+    for (const id of this.chosenIds) if (!present.has(id)) this.chosenIds.delete(id);
     if (!present.has(this.selectedId)) this.select(oldIndex, false);
     this.markSelection();
     // A removed item took the focus with it: give it to the frame now chosen.
@@ -133,7 +178,7 @@ export class FrameView {
       this.select(i + 1 <= last ? i + 1 : i - 1, false);
       this.frames.remove(i);
     } else if (to !== undefined && to >= 0 && to <= last && to !== i) {
-      this.selectedId = this.frames.frames[i].id;
+      this.chooseAlone(this.frames.frames[i].id);
       this.frames.move(i, to);
       this.items.get(this.selectedId).focus();
     }
@@ -147,7 +192,7 @@ export class FrameView {
       const i = Number(item.dataset.index);
       const button = e.target.closest('button');
       if (button) this.act(i, button.dataset.action);
-      else this.select(i, true);
+      else this.select(i, true, e.shiftKey ? 'run' : e.ctrlKey || e.metaKey ? 'toggle' : 'alone');
     });
     list.addEventListener('keydown', (e) => {
       const item = e.target.closest('li');
@@ -155,12 +200,13 @@ export class FrameView {
       const i = Number(item.dataset.index);
       const steps = { ArrowLeft: -1, ArrowUp: -1, ArrowRight: 1, ArrowDown: 1 };
       const ends = { Home: 'first', End: 'last' };
+      const how = e.shiftKey ? 'run' : 'alone';
       if (e.key in steps) {
         if (e.altKey) this.act(i, steps[e.key] < 0 ? 'earlier' : 'later');
-        else this.select(i + steps[e.key], true);
+        else this.select(i + steps[e.key], true, how);
       } else if (e.key in ends) {
         if (e.altKey) this.act(i, ends[e.key]);
-        else this.select(e.key === 'Home' ? 0 : this.frames.frames.length - 1, true);
+        else this.select(e.key === 'Home' ? 0 : this.frames.frames.length - 1, true, how);
       } else if (e.key === 'Delete' || e.key === 'Backspace') {
         this.act(i, 'remove');
       } else {
@@ -189,7 +235,7 @@ export class FrameView {
       if (dragged < 0 || !item) return;
       e.preventDefault();
       e.stopPropagation();
-      this.selectedId = this.frames.frames[dragged].id;
+      this.chooseAlone(this.frames.frames[dragged].id);
       this.frames.move(dragged, Number(item.dataset.index));
     });
   }

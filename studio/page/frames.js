@@ -10,17 +10,19 @@ export class FrameList {
   constructor(core, onChange) {
     this.core = core;
     this.onChange = onChange;
-    this.frames = [];        // { id, name, bytes, key, width, height, coding, thumb, decodable }
+    this.frames = [];        // { id, name, bytes, key, width, height, coding, thumb, decodable, ticks }
     this.refused = [];       // { name, reason }
     this.lastBatch = null;   // { files, added, refused, duplicates: [{ name, of }] }
     this.nextId = 1;
     this.busy = false;
     // Turn files that are not frames as they are into frames. Each is
     // async (name, bytes, facts) => null when the file is not its kind, or
-    // { frames: [{ name, bytes, origin }], note? } (frames may be empty when the author has
+    // { frames: [{ name, bytes, origin, ticks? }], note? } (frames may be empty when the author has
     // more to choose first), or { reason } for a file of its kind that cannot be used.
     // `facts` is scrpack's inspection of the bytes as a JPEG.
     this.converters = [];
+    // The ticks a picture that comes without its own gets: the slideshow setting.
+    this.pictureTicks = () => 1;
   }
 
   totalBytes() { return this.frames.reduce((sum, f) => sum + f.bytes.length, 0); }
@@ -39,8 +41,8 @@ export class FrameList {
 
   // Checks one frame's bytes; returns the frame, or the reason it is refused. `origin` says
   // what the frame was made from ("from PNG"), null for a JPEG taken as it is; `facts`, the
-  // inspection already made of these bytes, if any.
-  async admit(name, bytes, origin = null, facts = null) {
+  // inspection already made of these bytes, if any; `ticks`, how long it stays on screen.
+  async admit(name, bytes, origin = null, facts = null, ticks = 1) {
     if (this.frames.length >= this.core.maxFrames)
       return { reason: 'a saver holds at most ' + this.core.maxFrames + ' frames' };
     if (this.totalBytes() + bytes.length > kPageFrameBytes)
@@ -49,7 +51,7 @@ export class FrameList {
     if (facts.problem) return { reason: FileKinds.refusal(bytes, facts.problem) };
     const frame = {
       id: this.nextId++, name, bytes, key: this.core.contentKey(bytes), origin,
-      width: facts.width, height: facts.height, coding: facts.coding, thumb: null, decodable: true,
+      width: facts.width, height: facts.height, coding: facts.coding, thumb: null, decodable: true, ticks,
     };
     await this.makeThumb(frame);
     return { frame };
@@ -76,7 +78,7 @@ export class FrameList {
       f.bytes.every((b, i) => b === frame.bytes[i]));
   }
 
-  // Adds files (File objects, or { name, bytes, frame?, origin? } with the bytes at hand;
+  // Adds files (File objects, or { name, bytes, frame?, origin?, ticks? } with the bytes at hand;
   // `frame` true takes them as frames with no converter; or { name, frames, note? } for frames made
   // already from one file) in order, one at a time, so the page
   // keeps answering; reports progress as (done, total) files. What became of them is kept in
@@ -100,7 +102,7 @@ export class FrameList {
           } else if (item.frames) {
             made = { frames: item.frames, note: item.note };  // made already from one file, as a clip's are
           } else {
-            made = item.frame ? { frames: [{ name: item.name, bytes: item.bytes, origin: item.origin || null }] } :
+            made = item.frame ? { frames: [{ name: item.name, bytes: item.bytes, origin: item.origin || null, ticks: item.ticks }] } :
               await this.expand(item.name, item.bytes);
           }
           if (made.note) batch.notes.push(made.note);
@@ -108,8 +110,9 @@ export class FrameList {
           // Frames of one file may be alike by design (an animation holding still); only a
           // frame the same as one from elsewhere is worth a note.
           const siblings = new Set();
+          const pictureTicks = this.pictureTicks();
           for (const one of made.frames || []) {
-            const result = await this.admit(one.name, one.bytes, one.origin, one.facts);
+            const result = await this.admit(one.name, one.bytes, one.origin, one.facts, one.ticks || pictureTicks);
             if (!result.frame) {
               refuse(one.name, result.reason);
               continue;
@@ -149,6 +152,11 @@ export class FrameList {
   clear() {
     for (const f of this.frames) if (f.thumb) f.thumb.close();
     this.frames = [];
+    this.onChange();
+  }
+  // Gives the frames at `indices` `ticks` each.
+  setTicks(indices, ticks) {
+    for (const i of indices) if (this.frames[i]) this.frames[i].ticks = ticks;
     this.onChange();
   }
   sortByName() {

@@ -1,25 +1,19 @@
-// The player's clock against the time of animations and clips: it shows every frame for one
-// timer tick, 5000 / Speed ms, so a frame's own duration is lost unless frames are repeated or
-// dropped to match the tick at the speed most users keep, the default.
+// The player's clock against the time of animations and clips: it counts a frame's time in
+// timer ticks of 5000 / Speed ms, so the page times frames at the speed most users keep, the
+// default.
 
 export const MotionTiming = {
   // The player's default Speed, the core's own (common/saver_settings.h): the page gives it
   // as it starts, before any file comes in.
   defaultSpeed: null,
 
-  tickMs(speed = MotionTiming.defaultSpeed) { return 5000 / speed; },
+  // The player's tick is this many ms divided by Speed (display/frm_display.cpp).
+  kSpeedTimesTickMs: 5000,
+
+  tickMs(speed = MotionTiming.defaultSpeed) { return MotionTiming.kSpeedTimesTickMs / speed; },
 
   // Frames a second at the default speed, 1000 / tick: 15.
   defaultRate() { return MotionTiming.defaultSpeed / 5; },
-
-  // How many ticks of the default speed start from `startUs` to before `endUs` (microseconds,
-  // whole numbers): how many frames show a frame of an animation that is on screen for that
-  // time, ticks 0, 1, 2, … starting at k x 5000000 / 75 us. The sums stay in whole numbers, so
-  // a tick that falls on the start of a frame shows that frame.
-  ticksIn(startUs, endUs) {
-    const first = (us) => Math.ceil(us * MotionTiming.defaultSpeed / 5000000);
-    return first(endUs) - first(startUs);
-  },
 
   // The times, in seconds, of a clip's frames from `start` to before `end` at `rate` frames a
   // second. A time a rounding error short of `end` is not one more frame.

@@ -1,7 +1,11 @@
-// A saver held by the page: the player, the payload header and each frame's own JPEG bytes,
-// laid out as scrpack pack lays them out. A preview never joins them into one copy: the
+// A saver held by the page: the player, the payload header, each frame's own JPEG bytes and,
+// when any frame stays longer than one tick, the core's frame durations record, laid out as
+// scrpack pack lays them out. A preview never joins them into one copy: the
 // core's loader reads it a record at a time through the canvas back end, so the frames never
 // fill the WebAssembly module's memory. A download joins them once, on the page's side.
+
+// How many ticks a frame of the page stays on screen.
+export const frameTicks = (frame) => frame.ticks || 1;
 
 export class PageSaver {
   constructor(core, frames, holdTicks, hideCredit, bits = 64) {
@@ -23,6 +27,10 @@ export class PageSaver {
       this.records.set(at, frame);
       put(frame.bytes);
     }
+    // Frames of one tick each need no record: such a saver is byte for byte the one made
+    // before durations existed.
+    const ticks = frames.map(frameTicks);
+    if (ticks.some((t) => t > 1)) put(core.durationsRecord(ticks));
     this.length = at;
   }
 

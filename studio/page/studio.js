@@ -2,7 +2,9 @@
 // is checked before it changes anything, so a bad file leaves the work as it was.
 import { announce, notice } from './announcements.js';
 import { StudioCore } from './core.js';
+import { DurationControls } from './duration_controls.js';
 import { $ } from './elements.js';
+import { FrameDurations } from './frame_durations.js';
 import { FrameView } from './frame_view.js';
 import { FrameList, kPageFrameBytes } from './frames.js';
 import { installMotionFrames } from './motion_setup.js';
@@ -10,6 +12,7 @@ import { MotionTiming } from './motion_timing.js';
 import { PageSaver } from './page_saver.js';
 import { PictureControls } from './picture_controls.js';
 import { Preview } from './preview.js';
+import { SizeControls } from './size_controls.js';
 import { megabytes, plural } from './wording.js';
 
 // A name Windows accepts for a file: no path separators or reserved characters.
@@ -66,7 +69,10 @@ export class Studio {
     this.revision = 0;         // counts changes to the work
     this.savedRevision = 0;    // the revision last downloaded
     this.applyCoreLimits();
+    this.durations = new DurationControls(this);
+    this.view.selectionChanged = () => this.durations.show();
     this.pictures = new PictureControls(this);
+    this.sizes = new SizeControls(this);
     this.wire();
     installMotionFrames(this);
     this.framesChanged();
@@ -77,6 +83,7 @@ export class Studio {
   applyCoreLimits() {
     const { slowest, fastest, default: usual } = this.core.speeds;
     MotionTiming.defaultSpeed = usual;
+    $('tick-ms').textContent = Math.round(MotionTiming.tickMs());
     Object.assign($('set-speed'), { min: slowest, max: fastest, value: usual });
     $('speed-value').textContent = usual;
     $('hold-ticks').max = this.core.maxHoldTicks;
@@ -152,6 +159,7 @@ export class Studio {
       $(id).addEventListener('change', () => this.replayIfPlaying());
     for (const id of ['hold-ticks', 'hide-credit'])
       $(id).addEventListener('change', () => { this.revision++; });
+    $('hold-ticks').addEventListener('change', () => this.durations.show());
     $('screen').addEventListener('change', () => { if (!this.preview.active) this.preview.useScreen($('screen').value); });
     $('download').addEventListener('click', () => this.downloadSaver());
     $('open-saver').addEventListener('click', () => $('saver-input').click());
@@ -217,6 +225,8 @@ export class Studio {
     this.showRefusals();
     this.showDuplicates();
     this.showLimits();
+    this.durations.show();
+    this.sizes.show();
     $('download').disabled = this.list.frames.length === 0;
     $('play').disabled = this.list.frames.length === 0;
     this.replayIfPlaying();
@@ -285,7 +295,8 @@ export class Studio {
     }
     this.showPlaying();
     if (this.preview.playing)
-      announce(['Playing ' + plural(this.list.frames.length, 'frame', 'frames') + '.', this.preview.note].filter(Boolean).join(' '));
+      announce(['Playing ' + plural(this.list.frames.length, 'frame', 'frames') + '.', this.durations.lengthText(),
+        this.preview.note].filter(Boolean).join(' '));
   }
 
   replayIfPlaying() {
@@ -342,7 +353,7 @@ export class Studio {
       b.type = 'button';
       b.textContent = 'Save ' + frameFileName(i + 1);
       b.addEventListener('click', () => download(bytes.subarray(offset, offset + size), frameFileName(i + 1), 'image/jpeg'));
-      li.appendChild(b);
+      li.append(b, ' shown for ' + FrameDurations.text(description.durations ? description.durations[i] : 1));
       ul.appendChild(li);
     });
     $('edit-opened').disabled = description.records.length === 0;
@@ -401,7 +412,8 @@ export class Studio {
     $('saver-name').value = name.replace(/\.scr$/i, '');
     $('edit-opened').focus();
     await this.addFiles(description.records.map(([offset, size], i) => ({
-      name: frameFileName(i + 1), bytes: bytes.slice(offset, offset + size), frame: true })));
+      name: frameFileName(i + 1), bytes: bytes.slice(offset, offset + size), frame: true,
+      ticks: description.durations ? description.durations[i] : 1 })));
     // Taken as it was opened: nothing to lose yet.
     this.savedRevision = this.revision;
   }

@@ -59,14 +59,14 @@ test('a saver is made and downloaded with the keyboard alone', async () => {
   // The whole list is one stop; its buttons are named for the frame they act on.
   const toList = await tabTo(/^li Frame/);
   assert.deepEqual(toList, ['#sort-by-name', '#remove-all', '#frame-options-toggle',
-    'li Frame 1 of 3: frame1.jpg, 187 x 199']);
+    'li Frame 1 of 3: frame1.jpg, 187 x 199, shown for 0.067 s']);
   assert.deepEqual(await page.$$eval('#frame-list li:nth-child(3) button', (bs) => bs.map((b) => b.getAttribute('aria-label'))),
     ['Move frame 3 earlier', 'Move frame 3 later', 'Remove frame 3']);
   await page.keyboard.press('ArrowRight');
-  assert.equal(await focused(), 'li Frame 2 of 3: frame2.jpg, 187 x 199');
+  assert.equal(await focused(), 'li Frame 2 of 3: frame2.jpg, 187 x 199, shown for 0.067 s');
   await withAlt('ArrowLeft');
   assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame1.jpg', 'frame3.jpg']);
-  assert.equal(await focused(), 'li Frame 1 of 3: frame2.jpg, 187 x 199', 'the moved frame keeps the focus');
+  assert.equal(await focused(), 'li Frame 1 of 3: frame2.jpg, 187 x 199, shown for 0.067 s', 'the moved frame keeps the focus');
   await withAlt('End');
   assert.deepEqual(await frameNames(), ['frame1.jpg', 'frame3.jpg', 'frame2.jpg']);
   await withAlt('Home');
@@ -101,7 +101,7 @@ test('Delete removes the chosen frame and the focus goes to the next one, then t
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('Delete');
   assert.deepEqual(await frameNames(), ['frame2.jpg', 'frame3.jpg']);
-  assert.equal(await focused(), 'li Frame 2 of 2: frame3.jpg, 187 x 199');
+  assert.equal(await focused(), 'li Frame 2 of 2: frame3.jpg, 187 x 199, shown for 0.067 s');
   await page.keyboard.press('Delete');
   await page.keyboard.press('Delete');
   assert.deepEqual(await frameNames(), []);

@@ -1,5 +1,6 @@
 // Animations and video clips made into frames: the animation's frames composed as a browser
-// shows them, one for each or repeated and dropped to keep its timing at the default speed;
+// shows them, one for each, each keeping its delay as its duration or one tick each, and the
+// preview holding each for its ticks;
 // the part of a clip the author chooses, at the rate chosen, counted before it is made; a
 // making that is cancelled adds nothing; a clip the browser cannot play is refused with what
 // to do; and the savers made of them are sound by scrpack's reading.
@@ -11,8 +12,9 @@ import path from 'node:path';
 import { checkAccessibility, describeViolations } from './accessibility.mjs';
 import { addFrames, downloadSaver, showFrameOptions } from './browser.mjs';
 import { closeWork, convert, openWork, scrpack } from './fixtures.mjs';
-import { animationColours, clipColours, makeAnimatedGif, makeClip, makeOtherAnimations, makeSoundOnly } from './motion-fixtures.mjs';
+import { animationColours, clipColours, makeAnimatedGif, makeClip, makeOtherAnimations, makeSoundOnly, nearestColour } from './motion-fixtures.mjs';
 import { addClip, chooseClipRange, frameColours, frameFacts, makeClipFrames, notes } from './motion-steps.mjs';
+import { expectedOverTicks, pixelsOverTicks, playByHand } from './preview-steps.mjs';
 
 let work, studio, page, gif, others;
 
@@ -33,11 +35,9 @@ async function assertSaverSound(name) {
   assert.equal(info.status, 0, info.out + info.err);
 }
 
-// How many ticks of the default speed (200/3 ms) each frame of anim.gif covers: frames of 100
-// ms start at 0, 100, 200, 300, 400; of 300 ms at 500, 800, 1100, 1400, 1700; a tick on the
-// start of a frame (800, 1400) shows that frame; 30 ticks in all.
-const ticksPerFrame = [2, 1, 2, 1, 2, 4, 5, 4, 5, 4];
-const keptSequence = ticksPerFrame.flatMap((n, i) => Array(n).fill(animationColours[i]));
+// The ticks of the default speed (200/3 ms) each frame of anim.gif stays: 100 ms is 1.5 ticks
+// and 300 ms 4.5, each the even count of the two nearest.
+const keptTicks = [2, 2, 2, 2, 2, 4, 4, 4, 4, 4];
 
 test('an animation gives one frame for each of its frames, composed, in every format the browser reads', async () => {
   await showFrameOptions(page);
@@ -53,37 +53,44 @@ test('an animation gives one frame for each of its frames, composed, in every fo
   }
   await removeAll();
   await addFrames(page, [gif]);
-  assert.deepEqual(await notes(page), ['anim.gif: 10 frames of 100 and 300 ms, 2.0 s: made 10 frames, which play in ' +
-    '0.67 s at the default speed instead of 2.0 s (keeping its timing would make 30 frames).']);
+  assert.deepEqual(await notes(page), ['anim.gif: 10 frames of 100 and 300 ms, 2.0 s: made 10 frames of one tick each, ' +
+    'which play in 0.67 s at the default speed instead of 2.0 s.']);
+  assert.deepEqual(await page.evaluate(() => window.studio.list.frames.map((f) => f.ticks)), Array(10).fill(1));
   // The live region says it too, after its pause.
   await page.waitForFunction(() => document.getElementById('announcer').textContent.startsWith(
     'Added 10 frames. anim.gif: 10 frames of 100 and 300 ms'), { timeout: 5000 });
   await assertSaverSound('gif-each');
 });
 
-test('keeping the timing repeats and drops frames to play the animation\'s 2.0 s at the default speed', async () => {
+test('keeping the timing gives each frame of the animation its delay as a duration, and the preview plays it', async () => {
   await page.click('#animation-keep-timing');
   for (const file of [gif, others.png]) {
     await removeAll();
     await addFrames(page, [file]);
-    assert.deepEqual(await frameColours(page, 5, 5), keptSequence, path.basename(file));
+    assert.deepEqual(await frameColours(page, 5, 5), animationColours, path.basename(file));
+    assert.deepEqual(await page.evaluate(() => window.studio.list.frames.map((f) => f.ticks)), keptTicks, path.basename(file));
   }
-  assert.deepEqual(await notes(page), ['anim.png: 10 frames of 100 and 300 ms, 2.0 s: made 30 frames, which play in ' +
-    '2.0 s at the default speed (one frame for each frame of the animation: 10 frames, 0.67 s).']);
-  // A repeated frame is the animation holding still, not a file added twice.
-  assert.equal(await page.$eval('#added-notes', (e) => e.hidden), true);
+  assert.deepEqual(await notes(page), ['anim.png: 10 frames of 100 and 300 ms, 2.0 s: made 10 frames, each shown for ' +
+    'its own time in whole ticks, which play in 2.0 s at the default speed.']);
+  // The 40 x 30 frames in the middle of 1024 x 768, sampled inside their coloured square
+  // after ticks 1 to 60: two passes.
+  assert.equal(await playByHand(page, { moving: false, stretch: false, reverse: false }, '1024x768'), 67);
+  const seen = (await pixelsOverTicks(page, 497, 374, 60)).map((p) => nearestColour(p));
+  assert.deepEqual(seen, expectedOverTicks(keptTicks, 61, (i) => animationColours[i]).slice(1));
+  await page.click('#stop');
   await assertSaverSound('gif-kept');
 });
 
 test('an animation longer than the room left is cut at the 1024-frame limit, and says so', async () => {
   await removeAll();
-  // Two frames of 40 s each: 1200 ticks at the default speed.
+  // 1030 frames of 100 ms, after the 10 of anim.gif.
   const long = path.join(work, 'long.gif');
-  convert('-delay', '4000', '-size', '8x8', 'xc:red', 'xc:blue', '-loop', '0', long);
+  convert('-delay', '10', '-size', '8x8', ...Array.from({ length: 1030 }, (_, i) => (i % 2 ? 'xc:blue' : 'xc:red')), '-loop', '0', long);
   await addFrames(page, [gif, long]);
   const count = await page.evaluate(() => window.studio.list.frames.length);
   assert.equal(count, 1024);
-  assert.match((await notes(page))[1], /^long\.gif: 2 frames of 40000 ms, 80\.0 s: only 994 more frames fit in the saver, so made the first 994 of 1200, which play in 66\.3 s/);
+  assert.equal((await notes(page))[1], 'long.gif: 1030 frames of 100 ms, 103.0 s: only 1014 more frames fit in the saver, ' +
+    'so made the first 1014 of 1030, each shown for its own time in whole ticks, which play in 135.2 s at the default speed.');
   // And a clip has no room left, which the page says before making anything.
   await addClip(page, makeClip(work, 'full.webm', 'libvpx-vp9'));
   assert.match(await page.$eval('#clip-count', (e) => e.textContent), /That makes 30 frames, which play in 2\.0 s at the default speed, but only 0 more frames fit \(a saver holds at most 1024\)/);
@@ -101,9 +108,10 @@ const parts = [
   { file: 'h264.mp4', codec: 'libx264', start: 1.15, end: 2, rate: 10, count: 9, second: '1.25', colours: [2, 2, 2, 2, 3, 3, 3, 3, 3] },
 ];
 
-test('a clip opens its own part of the page; the frames chosen are counted first, then made at their times', async () => {
+test('a clip opens its own part of the page; the frames chosen are counted first, then made at their times, a tick each', async () => {
   await removeAll();
-  await addFrames(page, [gif]);  // 30 frames already here count against the limit
+  await page.select('#picture-duration', '5');  // a slideshow of pictures leaves a clip's motion alone
+  await addFrames(page, [gif]);  // 10 frames already here count against the limit
   for (const part of parts) {
     await addClip(page, makeClip(work, part.file, part.codec));
     assert.equal(await page.evaluate(() => document.activeElement.id), 'clip-start', 'focus moves to the clip\'s part');
@@ -122,9 +130,12 @@ test('a clip opens its own part of the page; the frames chosen are counted first
     assert.deepEqual(facts[1], [`${part.file} #2`, `from video at ${part.second} s`]);
     const colours = (await frameColours(page, 30, 20, clipColours)).slice(before);
     assert.deepEqual(colours, part.colours.map((i) => clipColours[i]), part.file);
+    assert.deepEqual((await page.evaluate(() => window.studio.list.frames.map((f) => f.ticks))).slice(before),
+      Array(part.count).fill(1), part.file);
     assert.equal(await page.$eval('#clip-panel', (e) => e.hidden), true);
   }
   await assertSaverSound('clips');
+  await page.select('#picture-duration', 'tick');
 });
 
 test('Cancel stops the making and adds none of its frames; pressed again it closes the clip\'s part', async () => {

@@ -135,7 +135,7 @@ test('frames larger than the chosen screen are offered to be fitted; fitted, the
   assert.equal(await spoken(), result);
   assert.equal(await page.$eval('#fit-prompt', (e) => e.hidden), true);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'fit-frames');
-  assert.match(await page.$eval('#frame-list li:first-child', (e) => e.getAttribute('aria-label')), /: wide\.jpg, 960 x 720, fitted to 1280 x 720$/);
+  assert.match(await page.$eval('#frame-list li:first-child', (e) => e.getAttribute('aria-label')), /: wide\.jpg, 960 x 720, shown for 0\.067 s, fitted to 1280 x 720$/);
 
   const saver = await downloadSaver(page, studio.downloads, 'fitted', 64);
   const { info } = saverFrames(saver, file('fitted'));

@@ -73,7 +73,7 @@ test('frames larger than the screen with Stretch off are noted: the player shows
   await playToTheEnd();
   const playing = await shown();
   assert.match(playing.note, /drawn at 2000 x 1500 pixels, larger than this 1024 x 768 screen: the player shows the middle of each frame\./);
-  await page.waitForFunction(() => /^Playing 3 frames\. The frames are drawn at 2000 x 1500/
+  await page.waitForFunction(() => /^Playing 3 frames\. One pass through the frames plays in 0\.20 s at the default speed \(3 ticks\)\. The frames are drawn at 2000 x 1500/
     .test(document.getElementById('announcer').textContent));
   await setChecked(page, '#set-stretch', true);  // plays again, the frames fitted to the screen
   await page.waitForFunction(() => window.studio.preview.playing);

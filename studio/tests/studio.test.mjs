@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { addFrames, downloaded, downloadSaver, openSaver, root, setChecked } from './browser.mjs';
 import { closeWork, colours, convert, near, openWork, scrpack } from './fixtures.mjs';
+import { pixel as pixelIn, playByHand as playByHandIn, tick as tickIn } from './preview-steps.mjs';
 
 let work, frames, studio, page;
 
@@ -63,27 +64,9 @@ test('frames are reordered by keyboard and by drag, removed, and sorted by file 
   assert.deepEqual(await page.evaluate(() => [...document.querySelectorAll('#frame-list li .index')].map((d) => d.textContent)), ['1', '2', '3']);
 });
 
-// Plays with the page's timer held, so each tick is the test's; returns the timer's interval.
-async function playByHand(settings, screen) {
-  await page.evaluate(() => {
-    const backEnd = window.studio.preview.backEnd;
-    backEnd.setTimer = (ms, enabled) => { backEnd.interval = enabled ? ms : 0; };
-  });
-  await setChecked(page, '#set-moving', settings.moving);
-  await setChecked(page, '#set-stretch', settings.stretch);
-  await setChecked(page, '#set-reverse', settings.reverse);
-  await page.select('#screen', screen);
-  await page.click('#play');
-  await page.waitForFunction(() => window.studio.preview.playing);
-  return page.evaluate(() => window.studio.preview.backEnd.interval);
-}
-
-async function tick() { await page.evaluate(() => window.studio.core.tick()); }
-
-async function pixel(x, y) {
-  return page.evaluate((x, y) => [...document.getElementById('display').getContext('2d')
-    .getImageData(x, y, 1, 1).data.slice(0, 3)], x, y);
-}
+const playByHand = (settings, screen) => playByHandIn(page, settings, screen);
+const tick = () => tickIn(page);
+const pixel = (x, y) => pixelIn(page, x, y);
 
 async function assertFrameAt(box, colour, label) {
   const [x, y, w, h] = box;
@@ -107,10 +90,11 @@ const layouts = [
 ];
 
 for (const layout of layouts) {
-  test(`preview without Moving, ${layout.name}: frame 1, then the next frames in place`, async () => {
+  test(`preview without Moving, ${layout.name}: frame 1 at once, then the next frames in place`, async () => {
     const interval = await playByHand({ moving: false, stretch: layout.stretch, reverse: false }, layout.screen);
     assert.equal(interval, 67);  // Speed 75
-    for (const frame of [0, 1, 2, 0]) {
+    await assertFrameAt(layout.box, colours[0], 'frame 1 as the show starts');
+    for (const frame of [1, 2, 0]) {
       await tick();
       await assertFrameAt(layout.box, colours[frame], `tick drawing frame ${frame + 1}`);
     }
@@ -128,7 +112,7 @@ test('preview with Moving and Reverse: the frame moves each tick and the sequenc
   assert.equal(interval, 67);
   const seen = [];
   for (let i = 0; i < 5; i++) {
-    await tick();
+    if (i > 0) await tick();  // frame 1 shows as the show starts
     const g = await page.evaluate(() => {
       const c = document.getElementById('display').getContext('2d').getImageData(0, 0, 1024, 768).data;
       for (let y = 0; y < 768; y += 4) for (let x = 0; x < 1024; x += 4) {

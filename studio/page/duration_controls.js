@@ -1,0 +1,81 @@
+// The page's part for how long frames stay: "Show each frame for", applied to the chosen frames
+// or to all, the slideshow setting for pictures as they come in, and the length of one pass
+// through the frames.
+import { announce, notice } from './announcements.js';
+import { $ } from './elements.js';
+import { FrameDurations } from './frame_durations.js';
+import { plural } from './wording.js';
+
+export class DurationControls {
+  constructor(studio) {
+    this.studio = studio;
+    this.list = studio.list;
+    FrameDurations.maxTicks = studio.core.maxFrameTicks;
+    $('frame-seconds').min = FrameDurations.fieldValue(1);
+    $('frame-seconds').max = FrameDurations.fieldValue(FrameDurations.maxTicks);
+    this.list.pictureTicks = () => this.pictureTicks();
+    $('apply-duration').addEventListener('click', () => this.apply(false));
+    $('apply-duration-all').addEventListener('click', () => this.apply(true));
+    $('frame-seconds').addEventListener('keydown', (e) => {
+      if (e.key !== 'Enter') return;
+      e.preventDefault();
+      this.apply(false);
+    });
+  }
+
+  // What a picture that comes in without a timing of its own gets.
+  pictureTicks() {
+    const value = $('picture-duration').value;
+    return value === 'tick' ? 1 : FrameDurations.ticksFor(value) || 1;
+  }
+
+  apply(all) {
+    const frames = this.list.frames;
+    const chosen = this.studio.view.chosenIndices();
+    if (frames.length === 0 || (!all && chosen.length === 0)) {
+      notice('Add a frame first.');
+      return;
+    }
+    const ticks = FrameDurations.ticksFor($('frame-seconds').value);
+    if (ticks === null) {
+      notice('Show each frame for: a number of seconds ' + FrameDurations.range() + '.');
+      return;
+    }
+    const indices = all ? frames.map((_, i) => i) : chosen;
+    this.list.setTicks(indices, ticks);
+    notice('');
+    const what = DurationControls.framesText(indices, frames.length);
+    announce(what[0].toUpperCase() + what.slice(1) + ' now ' + (indices.length > 1 ? 'show' : 'shows') +
+      ' for ' + FrameDurations.text(ticks) +
+      ' (' + plural(ticks, 'tick', 'ticks') + '). ' + this.lengthText());
+  }
+
+  lengthText() {
+    const frames = this.list.frames;
+    if (frames.length === 0) return '';
+    const hold = this.studio.options().holdTicks || 0;
+    const ticks = FrameDurations.passTicks(frames, hold);
+    return 'One pass through the frames plays in ' + FrameDurations.text(ticks) + ' at the default speed (' +
+      plural(ticks, 'tick', 'ticks') + (hold ? ', with the rests' : '') + ').';
+  }
+
+  // "frame 2", "frames 1 to 3", "frames 1, 4 and 5", "all 3 frames".
+  static framesText(indices, count) {
+    const n = indices.map((i) => i + 1);
+    if (n.length === 1) return 'frame ' + n[0];
+    if (n.length === count) return 'all ' + count + ' frames';
+    if (n[n.length - 1] - n[0] === n.length - 1) return 'frames ' + n[0] + ' to ' + n[n.length - 1];
+    return 'frames ' + n.slice(0, -1).join(', ') + ' and ' + n[n.length - 1];
+  }
+
+  // Renews the length and the button that names the chosen frames.
+  show() {
+    const chosen = this.studio.view.chosenIndices();
+    $('apply-duration').textContent = chosen.length === 0 ? 'Apply to the chosen frames' :
+      'Apply to ' + DurationControls.framesText(chosen, this.list.frames.length);
+    $('apply-duration').disabled = chosen.length === 0;
+    $('apply-duration-all').disabled = this.list.frames.length === 0;
+    $('show-length').textContent = this.lengthText();
+    $('show-length').hidden = this.list.frames.length === 0;
+  }
+}
