@@ -15,6 +15,8 @@ struct SaverSettings {
 inline constexpr std::int16_t kSlowestSpeed = 1;
 inline constexpr std::int16_t kFastestSpeed = 150;
 inline constexpr std::int16_t kDefaultSpeed = 75;
+// A tick of the show lasts kSpeedTimesTickMs / Speed milliseconds, rounded to whole ms.
+inline constexpr std::int32_t kSpeedTimesTickMs = 5000;
 
 inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;

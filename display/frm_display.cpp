@@ -33,7 +33,8 @@ void frmDisplay_Load() {
     }
     // An unreadable Speed leaves the interval unset, and the timer then never ticks.
     std::int32_t interval = 0;
-    if (frmDisplay.Settings.Speed > 0 && RoundToInt32(5000.0 / frmDisplay.Settings.Speed, interval))
+    if (frmDisplay.Settings.Speed > 0 &&
+        RoundToInt32(double(kSpeedTimesTickMs) / frmDisplay.Settings.Speed, interval))
         platform::SetTimerInterval(static_cast<std::uint32_t>(interval));
     platform::SeedRandomFromClock();
 }

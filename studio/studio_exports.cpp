@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/number_rules.h"
 #include "common/product_info.h"
 #include "common/saver_settings.h"
 #include "payload/payload_format.h"
@@ -97,10 +98,11 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* studio_content_key(const std::uint8_t*
 // scrpack's verdict on one JPEG file: {"problem", "width", "height", "components", "coding"}.
 EMSCRIPTEN_KEEPALIVE const char* studio_inspect_jpeg(const std::uint8_t* data, std::size_t size) {
     scrpack::JpegFacts facts = scrpack::InspectJpeg({data, size});
-    Reply.json = "{\"problem\":" + Quoted(facts.problem) + ",\"width\":" + std::to_string(facts.width) +
-           ",\"height\":" + std::to_string(facts.height) +
-           ",\"components\":" + std::to_string(facts.components) +
-           ",\"coding\":" + Quoted(facts.coding) + "}";
+    Reply.json = "{\"problem\":" + Quoted(facts.problem) +
+                 ",\"width\":" + std::to_string(facts.width) +
+                 ",\"height\":" + std::to_string(facts.height) +
+                 ",\"components\":" + std::to_string(facts.components) +
+                 ",\"coding\":" + Quoted(facts.coding) + "}";
     return Reply.json.c_str();
 }
 
@@ -112,17 +114,18 @@ EMSCRIPTEN_KEEPALIVE const char* studio_describe_saver(const std::uint8_t* data,
     std::ostringstream listing;
     const scrpack::SaverJudgement judgement = scrpack::DescribeSaver(name, file, listing);
     scrpack::SaverLayout layout = scrpack::ReadLayout(file);
-    Reply.json = "{\"status\":" + std::to_string(judgement.verdict == scrpack::SaverVerdict::Plays ? 0 : 1) +
-           ",\"verdict\":" + Quoted(VerdictName(judgement.verdict)) +
-           ",\"verdictText\":" + Quoted(judgement.text) + ",\"listing\":" + Quoted(listing.str());
+    Reply.json =
+        "{\"status\":" + std::to_string(judgement.verdict == scrpack::SaverVerdict::Plays ? 0 : 1) +
+        ",\"verdict\":" + Quoted(VerdictName(judgement.verdict)) +
+        ",\"verdictText\":" + Quoted(judgement.text) + ",\"listing\":" + Quoted(listing.str());
     if (layout.header)
         Reply.json += ",\"header\":{\"frameCount\":" + std::to_string(layout.header->FrameCount) +
-                ",\"holdTicks\":" + std::to_string(layout.header->HoldTicks) +
-                ",\"hideCredit\":" + std::to_string(layout.header->HideCredit) + "}";
+                      ",\"holdTicks\":" + std::to_string(layout.header->HoldTicks) +
+                      ",\"hideCredit\":" + std::to_string(layout.header->HideCredit) + "}";
     Reply.json += ",\"records\":[";
     for (std::size_t i = 0; i < layout.records.size(); ++i)
         Reply.json += (i ? ",[" : "[") + std::to_string(layout.records[i].dataOffset) + "," +
-                std::to_string(layout.records[i].size) + "]";
+                      std::to_string(layout.records[i].size) + "]";
     Reply.json += "]";
     const std::vector<std::uint16_t> ticks = DurationsOf(layout, file);
     if (!ticks.empty()) {
@@ -196,8 +199,8 @@ EMSCRIPTEN_KEEPALIVE void studio_show(double fileSize, int screenW, int screenH,
 // position, and whether the frame moves.
 EMSCRIPTEN_KEEPALIVE const std::int32_t* studio_show_geometry() {
     const ShowPlacement p = frmDisplay_Placement();
-    const std::int32_t values[] = {p.clientW, p.clientH, p.frameW, p.frameH, p.posX, p.posY,
-                                   p.moving ? 1 : 0};
+    const std::int32_t values[] = {p.clientW, p.clientH, p.frameW,        p.frameH,
+                                   p.posX,    p.posY,    p.moving ? 1 : 0};
     for (std::size_t i = 0; i < std::size(values); ++i) Reply.placement[i] = values[i];
     return Reply.placement;
 }
@@ -209,6 +212,12 @@ EMSCRIPTEN_KEEPALIVE void studio_stop() { EndShow(); }
 EMSCRIPTEN_KEEPALIVE int studio_slowest_speed() { return kSlowestSpeed; }
 EMSCRIPTEN_KEEPALIVE int studio_fastest_speed() { return kFastestSpeed; }
 EMSCRIPTEN_KEEPALIVE int studio_default_speed() { return kDefaultSpeed; }
+EMSCRIPTEN_KEEPALIVE std::int32_t studio_speed_times_tick_ms() { return kSpeedTimesTickMs; }
+// The tick the player times a show of that Speed with, in whole ms as its timer takes it.
+EMSCRIPTEN_KEEPALIVE std::int32_t studio_tick_ms(int speed) {
+    std::int32_t ms = 0;
+    return speed > 0 && RoundToInt32(double(kSpeedTimesTickMs) / speed, ms) ? ms : 0;
+}
 EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_hold_ticks() { return payload::kMaxHoldTicks; }
 EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_frame_ticks() { return payload::kMaxFrameTicks; }
 

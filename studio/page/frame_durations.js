@@ -34,7 +34,7 @@ export const FrameDurations = {
   text(ticks) { return MotionTiming.seconds(ticks * MotionTiming.tickMs()); },
 
   // The seconds to type for `ticks`, rounded to the field's step.
-  fieldValue(ticks) { return String(Number((ticks * MotionTiming.tickMs() / 1000).toFixed(3))); },
+  fieldValue(ticks) { return String(Number((ticks * MotionTiming.exactTickMs() / 1000).toFixed(3))); },
 
   // The limits, said where a wrong value is refused.
   range() {

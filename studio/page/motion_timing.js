@@ -1,19 +1,25 @@
 // The player's clock against the time of animations and clips: it counts a frame's time in
-// timer ticks of 5000 / Speed ms, so the page times frames at the speed most users keep, the
-// default.
+// timer ticks, so the page times frames at the speed most users keep, the default. The core
+// gives the tick as the page starts.
 
 export const MotionTiming = {
   // The player's default Speed, the core's own (common/saver_settings.h): the page gives it
   // as it starts, before any file comes in.
   defaultSpeed: null,
 
-  // The player's tick is this many ms divided by Speed (display/frm_display.cpp).
-  kSpeedTimesTickMs: 5000,
+  // The player's tick is this many ms divided by Speed, which its timer takes in whole ms
+  // (tickMsOf, the core's own rounding).
+  kSpeedTimesTickMs: null,
+  tickMsOf: null,
 
-  tickMs(speed = MotionTiming.defaultSpeed) { return MotionTiming.kSpeedTimesTickMs / speed; },
+  // The tick as the player's timer runs it: 67 ms at the default speed.
+  tickMs(speed = MotionTiming.defaultSpeed) { return MotionTiming.tickMsOf(speed); },
 
-  // Frames a second at the default speed, 1000 / tick: 15.
-  defaultRate() { return MotionTiming.defaultSpeed / 5; },
+  // The tick that seconds are counted in (15 a second at the default speed), unrounded.
+  exactTickMs() { return MotionTiming.kSpeedTimesTickMs / MotionTiming.defaultSpeed; },
+
+  // Frames a second at the default speed: 15.
+  defaultRate() { return 1000 * MotionTiming.defaultSpeed / MotionTiming.kSpeedTimesTickMs; },
 
   // The times, in seconds, of a clip's frames from `start` to before `end` at `rate` frames a
   // second. A time a rounding error short of `end` is not one more frame.

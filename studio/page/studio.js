@@ -83,6 +83,8 @@ export class Studio {
   applyCoreLimits() {
     const { slowest, fastest, default: usual } = this.core.speeds;
     MotionTiming.defaultSpeed = usual;
+    MotionTiming.kSpeedTimesTickMs = this.core.speedTimesTickMs;
+    MotionTiming.tickMsOf = this.core.tickMs;
     $('tick-ms').textContent = Math.round(MotionTiming.tickMs());
     Object.assign($('set-speed'), { min: slowest, max: fastest, value: usual });
     $('speed-value').textContent = usual;

@@ -17,11 +17,10 @@ double HalfToEven(double ticks) {
     return std::fesetround(FE_TONEAREST) == 0 ? std::nearbyint(cleaned) : std::round(cleaned);
 }
 
-// A tick lasts 5000 / Speed milliseconds.
-double TicksPerSecond() { return kDefaultSpeed / 5.0; }
+double TicksPerSecond() { return 1000.0 * kDefaultSpeed / kSpeedTimesTickMs; }
 
 std::int32_t DefaultTickMilliseconds() {
-    return static_cast<std::int32_t>(std::lround(5000.0 / kDefaultSpeed));
+    return static_cast<std::int32_t>(std::lround(double(kSpeedTimesTickMs) / kDefaultSpeed));
 }
 
 std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what) {
