@@ -15,8 +15,14 @@ struct SaverSettings {
 inline constexpr std::int16_t kSlowestSpeed = 1;
 inline constexpr std::int16_t kFastestSpeed = 150;
 inline constexpr std::int16_t kDefaultSpeed = 75;
-// A tick of the show lasts kSpeedTimesTickMs / Speed milliseconds, rounded to whole ms.
+// A tick of the show lasts kSpeedTimesTickMs / Speed milliseconds, rounded to whole ms, half
+// way to the even count (67 ms at the default speed).
 inline constexpr std::int32_t kSpeedTimesTickMs = 5000;
+constexpr std::int32_t TickMilliseconds(std::int32_t speed) {
+    const std::int32_t whole = kSpeedTimesTickMs / speed,
+                       twiceRest = 2 * (kSpeedTimesTickMs % speed);
+    return twiceRest > speed || (twiceRest == speed && whole % 2 == 1) ? whole + 1 : whole;
+}
 
 inline constexpr std::int16_t kTrue = -1;
 inline constexpr std::int16_t kFalse = 0;

@@ -5,7 +5,6 @@
 #include "platform/platform.h"
 #include "settings/settings_store.h"
 #include "startup/exit_guard.h"
-#include "common/number_rules.h"
 #include "common/run_state.h"
 
 namespace {
@@ -32,10 +31,9 @@ void frmDisplay_Load() {
         SetSaverStopped(false);
     }
     // An unreadable Speed leaves the interval unset, and the timer then never ticks.
-    std::int32_t interval = 0;
-    if (frmDisplay.Settings.Speed > 0 &&
-        RoundToInt32(double(kSpeedTimesTickMs) / frmDisplay.Settings.Speed, interval))
-        platform::SetTimerInterval(static_cast<std::uint32_t>(interval));
+    if (frmDisplay.Settings.Speed > 0)
+        platform::SetTimerInterval(
+            static_cast<std::uint32_t>(TickMilliseconds(frmDisplay.Settings.Speed)));
     platform::SeedRandomFromClock();
 }
 

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "common/number_rules.h"
 #include "common/product_info.h"
 #include "common/saver_settings.h"
 #include "payload/payload_format.h"
@@ -215,8 +214,7 @@ EMSCRIPTEN_KEEPALIVE int studio_default_speed() { return kDefaultSpeed; }
 EMSCRIPTEN_KEEPALIVE std::int32_t studio_speed_times_tick_ms() { return kSpeedTimesTickMs; }
 // The tick the player times a show of that Speed with, in whole ms as its timer takes it.
 EMSCRIPTEN_KEEPALIVE std::int32_t studio_tick_ms(int speed) {
-    std::int32_t ms = 0;
-    return speed > 0 && RoundToInt32(double(kSpeedTimesTickMs) / speed, ms) ? ms : 0;
+    return speed > 0 ? TickMilliseconds(speed) : 0;
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_hold_ticks() { return payload::kMaxHoldTicks; }
 EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_frame_ticks() { return payload::kMaxFrameTicks; }

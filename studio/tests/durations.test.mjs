@@ -55,8 +55,8 @@ test('"Show each frame for" sets the chosen frames, then all frames; tiles, name
   await page.locator('#frame-seconds').fill('0.5');
   await page.click('#apply-duration');
   assert.deepEqual(await frameTicks(), [1, 8, 8]);
-  await spoken('Frames 2 to 3 now show for 0.53 s (8 ticks).');
-  assert.deepEqual((await tiles())[2], ['0.53 s', 'Frame 3 of 3: frame3.jpg, 187 x 199, shown for 0.53 s, chosen']);
+  await spoken('Frames 2 to 3 now show for 0.54 s (8 ticks).');
+  assert.deepEqual((await tiles())[2], ['0.54 s', 'Frame 3 of 3: frame3.jpg, 187 x 199, shown for 0.54 s, chosen']);
 
   // Refused values leave the frames as they were.
   for (const wrong of ['0', '-1', '2184.6', '']) {
@@ -123,7 +123,7 @@ test('the slideshow setting gives pictures added from then on 5 s each; an anima
   await addFrames(page, frames.slice(0, 2));
   assert.deepEqual(await frameTicks(), [75, 75]);
   assert.equal(await page.$eval('#show-length', (e) => e.textContent),
-    'One pass through the frames plays in 10.0 s at the default speed (150 ticks).');
+    'One pass through the frames plays in 10.1 s at the default speed (150 ticks).');
   await addFrames(page, [makeAnimatedGif(work)]);
   assert.deepEqual((await frameTicks()).slice(2), [2, 2, 2, 2, 2, 4, 4, 4, 4, 4]);
   await page.select('#picture-duration', 'tick');

@@ -90,7 +90,7 @@ test('an animation longer than the room left is cut at the 1024-frame limit, and
   const count = await page.evaluate(() => window.studio.list.frames.length);
   assert.equal(count, 1024);
   assert.equal((await notes(page))[1], 'long.gif: 1030 frames of 100 ms, 103.0 s: only 1014 more frames fit in the saver, ' +
-    'so made the first 1014 of 1030, each shown for its own time in whole ticks, which play in 135.2 s at the default speed.');
+    'so made the first 1014 of 1030, each shown for its own time in whole ticks, which play in 135.9 s at the default speed.');
   // And a clip has no room left, which the page says before making anything.
   await addClip(page, makeClip(work, 'full.webm', 'libvpx-vp9'));
   assert.match(await page.$eval('#clip-count', (e) => e.textContent), /That makes 30 frames, which play in 2\.0 s at the default speed, but only 0 more frames fit \(a saver holds at most 1024\)/);

@@ -14,6 +14,7 @@
 #include <span>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "payload/jpeg_frame_header.h"
@@ -82,8 +83,14 @@ void CheckVerdict(std::span<const std::uint8_t> file, const scrpack::SaverLayout
         Finding(std::string("\"") + given + "\" for a player followed by frames", reading);
     if (judgement.text.empty()) Finding("a verdict with no text", reading);
 
+    // A saver that plays closes its listing with "no problems", or says that it plays with a
+    // tail the player ignores.
+    auto endsWith = [&](std::string_view end) {
+        return listing.size() >= end.size() &&
+               listing.compare(listing.size() - end.size(), end.size(), end) == 0;
+    };
     const bool listedPlaying =
-        listing.size() >= 12 && listing.compare(listing.size() - 12, 12, "no problems\n") == 0;
+        endsWith("no problems\n") || endsWith("plays, each frame for one tick\n");
     if (listedPlaying != (verdict == SaverVerdict::Plays))
         Finding(std::string("\"") + given + "\" with a listing that ends otherwise", reading);
     if (verdict != SaverVerdict::Plays) return;

@@ -6,7 +6,8 @@ display may also use startup, settings and payload; every core folder may use th
 (platform/platform.h, platform/events.h). A back end (platform/win32, platform/x11, platform/wasm,
 and the page's host in studio/) reaches the core's code only through the entries of platform/events.h;
 it may use common's and payload's definitions that cost no call (constants, inline rules), and
-the page's host also uses the saver format and scrpack, as the tools do.
+the page's host and the X11 player (which names what is wrong with a saver before it plays it)
+also use the saver format and scrpack, as the tools do.
 
 usage: check_layers.py SOURCE_ROOT [OBJECT_DIR...]
 Each OBJECT_DIR holds objects named after their sources (CMake's TARGET.dir), and the links
@@ -30,13 +31,14 @@ BACK_ENDS = ['platform/win32', 'platform/x11', 'platform/wasm', 'studio']
 # What a back end may include besides the seam and its own folder.
 BACK_END_INCLUDES = {
     'platform/win32': {'common', 'payload', 'resources'},
-    'platform/x11': {'common'},
+    'platform/x11': {'common', 'payload', 'tools/scrpack'},
     'platform/wasm': {'common'},
     'studio': {'common', 'payload', 'platform/wasm', 'tools/scrpack'},
 }
-# What a back end may link to besides the events: the page's host packs savers as scrpack does.
-BACK_END_LINKS = {'platform/win32': set(), 'platform/x11': set(), 'platform/wasm': set(),
-                  'studio': {'payload'}}
+# What a back end may link to besides the events: the page's host packs savers as scrpack does,
+# and the X11 player reads them as scrpack does.
+BACK_END_LINKS = {'platform/win32': set(), 'platform/x11': {'payload', 'tools/scrpack'},
+                  'platform/wasm': set(), 'studio': {'payload'}}
 
 
 def folder_of(path):

@@ -212,6 +212,7 @@ TEST(DisplayTick, EachFrameStaysForItsDurationWithTheRestsOnTop) {
 
 TEST(DisplayTick, ALongDurationHoldsAMovingFrameWhileItMoves) {
     MovingShow(100, 50, 2, 2);
+    frmDisplay.Table.ReleaseAll();
     PutFrames(2);
     frmDisplay.Table.Ticks[1] = 32767;
     for (int tick = 0; tick < 40; ++tick) tmrDisplay_Timer();

@@ -19,9 +19,7 @@ double HalfToEven(double ticks) {
 
 double TicksPerSecond() { return 1000.0 * kDefaultSpeed / kSpeedTimesTickMs; }
 
-std::int32_t DefaultTickMilliseconds() {
-    return static_cast<std::int32_t>(std::lround(double(kSpeedTimesTickMs) / kDefaultSpeed));
-}
+std::int32_t DefaultTickMilliseconds() { return TickMilliseconds(kDefaultSpeed); }
 
 std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what) {
     const std::optional<double> seconds = NumberIn(text);
