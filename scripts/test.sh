@@ -28,8 +28,6 @@ run "unit tests" ctest --preset native
 run "unit tests under ASan and UBSan" ctest --preset native-sanitize
 run "the X11 player under Xvfb" bash tests/x11/x11_show.sh build/native/lumenweave-x11 \
     build/native/scrpack build/win64/lumenweave.scr
-run "the X11 player's frame durations" bash tests/x11/x11_durations.sh build/native/lumenweave-x11 \
-    build/native/scrpack build/win64/lumenweave.scr
 run "the X11 player run by the xscreensaver daemon" bash tests/x11/xscreensaver_daemon.sh \
     build/native/lumenweave-x11 build/native/scrpack build/win64/lumenweave.scr
 run "the X11 player's Debian package (scripts/check-deb.sh installs it)" \

@@ -51,16 +51,6 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
-const char* VerdictName(scrpack::SaverVerdict verdict) {
-    switch (verdict) {
-        case scrpack::SaverVerdict::Plays: return "plays";
-        case scrpack::SaverVerdict::Corrupt: return "corrupt";
-        case scrpack::SaverVerdict::ShowsNothing: return "shows-nothing";
-        case scrpack::SaverVerdict::NotASaver: return "not-a-saver";
-    }
-    return "corrupt";
-}
-
 scrpack::PlayerKind Kind(int bits) {
     return bits == 32 ? scrpack::PlayerKind::Win32 : scrpack::PlayerKind::Win64;
 }
@@ -115,7 +105,7 @@ EMSCRIPTEN_KEEPALIVE const char* studio_describe_saver(const std::uint8_t* data,
     scrpack::SaverLayout layout = scrpack::ReadLayout(file);
     Reply.json =
         "{\"status\":" + std::to_string(judgement.verdict == scrpack::SaverVerdict::Plays ? 0 : 1) +
-        ",\"verdict\":" + Quoted(VerdictName(judgement.verdict)) +
+        ",\"verdict\":" + Quoted(scrpack::VerdictName(judgement.verdict)) +
         ",\"verdictText\":" + Quoted(judgement.text) + ",\"listing\":" + Quoted(listing.str());
     if (layout.header)
         Reply.json += ",\"header\":{\"frameCount\":" + std::to_string(layout.header->FrameCount) +

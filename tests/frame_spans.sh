@@ -21,3 +21,6 @@ stays_within() {
             if (shown != expected) { print "frames in the order " shown > "/dev/stderr"; exit 1 }
         }'
 }
+
+# build_sampler OUT: the screen sampler and host window (tests/x11/x11_helper.c), built here.
+build_sampler() { cc -O2 -o "$1" "$(dirname "${BASH_SOURCE[0]}")/x11/x11_helper.c" -lX11; }

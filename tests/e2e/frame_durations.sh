@@ -7,8 +7,7 @@ source "$(dirname "$0")/../frame_spans.sh"
 e2e_begin
 
 HELPER=$E2E_WORK/x11_helper
-cc -O2 -o "$HELPER" "$E2E_ROOT/tests/x11/x11_helper.c" -lX11 ||
-    { fail "the screen sampler builds"; e2e_end; exit 1; }
+build_sampler "$HELPER" || { fail "the screen sampler builds"; e2e_end; exit 1; }
 
 for colour in red lime blue; do
     convert -size 300x200 "xc:$colour" -quality 92 "$E2E_WORK/$colour.jpg"

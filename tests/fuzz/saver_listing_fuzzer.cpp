@@ -52,21 +52,11 @@ void CheckLayout(std::span<const std::uint8_t> file, const scrpack::SaverLayout&
         Finding("more records than FrameCount", reading);
 }
 
-const char* VerdictName(scrpack::SaverVerdict verdict) {
-    switch (verdict) {
-        case scrpack::SaverVerdict::Plays: return "plays";
-        case scrpack::SaverVerdict::Corrupt: return "corrupt";
-        case scrpack::SaverVerdict::ShowsNothing: return "shows nothing";
-        case scrpack::SaverVerdict::NotASaver: return "not a saver";
-    }
-    return nullptr;
-}
-
 void CheckVerdict(std::span<const std::uint8_t> file, const scrpack::SaverLayout& layout,
                   const scrpack::SaverJudgement& judgement, const std::string& listing,
                   const char* reading) {
     using scrpack::SaverVerdict;
-    const char* given = VerdictName(judgement.verdict);
+    const char* given = scrpack::VerdictName(judgement.verdict);
     if (!given) Finding("a verdict outside the four", reading);
     // Windows starts only a program; a player with no payload or a FrameCount it skips
     // shows nothing; any other file plays or is corrupt, by its records.

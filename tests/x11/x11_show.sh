@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The native X11 player on a 1024 x 768 Xvfb of its own: its full-screen window (layout,
 # credit line, what ends it), a preview in a window it is given, -root into a daemon's
-# window or the root, Stretch, Moving and the order of the frames, the signals that end it,
-# broken savers, and its command line. Prints one line per check and "N passed, N failed".
+# window or the root, Stretch, Moving, the order of the frames and how long each stays, the
+# signals that end it, broken savers, and its command line. Prints one line per check and
+# "N passed, N failed".
 #
 # Usage: bash tests/x11/x11_show.sh PATH/TO/lumenweave-x11 PATH/TO/scrpack PATH/TO/PLAYER.scr
 # (PLAYER.scr: a Windows player, the template scrpack packs savers on).
@@ -20,6 +21,7 @@ WORK=$(mktemp -d /tmp/lumenweave-x11.XXXXXX)
 unset XSCREENSAVER_WINDOW  # set only where a case gives it
 X11_WORK=$WORK
 source "$HERE/common.sh"
+source "$HERE/../frame_spans.sh"
 STARTED=()  # every player and host window process this suite started, to end at exit
 
 cleanup() {
@@ -59,7 +61,7 @@ xsetroot -solid black
 log "display $DISPLAY"
 
 HELPER=$WORK/x11_helper
-cc -O2 -o "$HELPER" "$HERE/x11_helper.c" -lX11 ||
+build_sampler "$HELPER" ||
     { fail "the test helper builds"; tally; exit 1; }
 
 # ---- Savers: three flat frames of 200 x 300, red, green, blue --------------------------------
@@ -256,6 +258,28 @@ check "--speed 10: four ticks take about 2 s (1.5 to 3 s)" \
 sequence 4 --no-reverse
 log "--no-reverse: ${seen}"
 check "--no-reverse plays the frames 1, 2, 3, 1" [ "${seen%% *}" = RGBR ]
+
+# ---- Frame durations: each frame as long as the saver says; the first frame at once ----------
+TIMED=$WORK/timed.scr
+pack "$TIMED" --hide-credit --each 2
+# 2 s each at the default speed: 30 ticks of 67 ms.
+"$HELPER" changes 512 384 10000 >"$WORK/changes" &
+sampler=$!
+start --no-moving --no-reverse --speed 75 "$TIMED"
+wait "$sampler"
+stop
+log "changes: $(tr '\n' ' ' <"$WORK/changes")"
+check "each frame stays 2 s (30 ticks, within one tick and the sampling)" \
+    stays_within "$WORK/changes" 2010 90
+# Speed 1: a tick of 5 s, but the first frame comes with the window.
+started=$(date +%s%3N)
+start --no-moving --speed 1 "$HIDDEN"
+first=$("$HELPER" watch 512 384 8000 1)
+waited=$(($(date +%s%3N) - started))
+stop
+log "at Speed 1 the first frame came ${waited} ms after the start (${first})"
+check "at Speed 1 the first frame shows within 2 s of the start, not after a 5 s tick" \
+    [ "$first" = "R 0" ] && [ "$waited" -lt 2000 ]
 
 # ---- Frames kept as JPEG ----------------------------------------------------------------------
 # A saver whose decoded frames pass the budget (LUMENWEAVE_DECODED_BUDGET_MB; 0 here, so every

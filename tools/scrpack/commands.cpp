@@ -149,6 +149,16 @@ std::vector<std::uint8_t> PackPayload(const std::vector<std::vector<std::uint8_t
     return bytes;
 }
 
+const char* VerdictName(SaverVerdict verdict) {
+    switch (verdict) {
+        case SaverVerdict::Plays: return "plays";
+        case SaverVerdict::Corrupt: return "corrupt";
+        case SaverVerdict::ShowsNothing: return "shows-nothing";
+        case SaverVerdict::NotASaver: return "not-a-saver";
+    }
+    return nullptr;
+}
+
 int Info(const std::filesystem::path& saver, std::ostream& out) {
     std::vector<std::uint8_t> file = ReadWholeFile(saver);
     SaverJudgement judgement = DescribeSaver(Shown(saver), file, out);

@@ -35,6 +35,10 @@ std::vector<std::uint8_t> PackPayload(const std::vector<std::vector<std::uint8_t
 // What a file does when it is started as a saver.
 enum class SaverVerdict { Plays, Corrupt, ShowsNothing, NotASaver };
 
+// The verdict's name as the page's listing gives it ("plays", "corrupt", "shows-nothing",
+// "not-a-saver"), or null for a value outside the four.
+const char* VerdictName(SaverVerdict verdict);
+
 struct SaverJudgement {
     SaverVerdict verdict = SaverVerdict::Plays;
     std::string text;  // "no problems", or why the file does not play
