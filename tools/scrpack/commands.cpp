@@ -66,17 +66,14 @@ std::string DurationSeconds(std::uint16_t ticks) {
     return text;
 }
 
-std::uint64_t DecodedBytes(std::span<const std::uint8_t> jpeg) {
-    const JpegFacts facts = InspectJpeg(jpeg);
+// The memory a frame takes when played: 4 bytes a pixel.
+std::uint64_t DecodedBytes(const JpegFacts& facts) {
     return std::uint64_t(facts.width) * facts.height * 4;
 }
 
 // Said, not refused: the saver may be meant for a computer with more memory.
-void WarnOfMemory(const std::vector<std::vector<std::uint8_t>>& frames, PlayerKind player,
-                  bool templateGiven) {
+void WarnOfMemory(std::uint64_t bytes, PlayerKind player, bool templateGiven) {
     if (templateGiven) return;  // a player of its own, of a kind not known here
-    std::uint64_t bytes = 0;
-    for (const auto& frame : frames) bytes += DecodedBytes(frame);
     if (auto warning = MemoryWarning(bytes, player))
         std::fprintf(stderr, "scrpack: warning: %s\n", warning->c_str());
 }
@@ -98,6 +95,7 @@ int Pack(const PackOptions& options) {
     std::vector<std::vector<std::uint8_t>> frames;
     std::vector<std::filesystem::path> sources;
     std::vector<std::uint16_t> own;
+    std::uint64_t decodedBytes = 0;
     Progress progress("reading", options.frames.size());
     for (const auto& path : options.frames) {
         const std::vector<std::uint8_t> bytes = ReadWholeFile(path);
@@ -112,6 +110,7 @@ int Pack(const PackOptions& options) {
             const JpegFacts facts = InspectJpeg(made.jpeg);
             if (!facts.problem.empty())
                 throw ToolError(Shown(path) + ": not a JPEG the player can show: " + facts.problem);
+            decodedBytes += DecodedBytes(facts);
             frames.push_back(std::move(made.jpeg));
             sources.push_back(path);
             own.push_back(made.ticks);
@@ -123,7 +122,7 @@ int Pack(const PackOptions& options) {
         progress.Step(sources.size());
     }
     const std::vector<std::uint16_t> ticks = ResolveDurations(options.durations, sources, own);
-    WarnOfMemory(frames, options.player, options.playerTemplate.has_value());
+    WarnOfMemory(decodedBytes, options.player, options.playerTemplate.has_value());
 
     std::vector<std::uint8_t> payloadBytes =
         PackPayload(frames, options.holdTicks, options.hideCredit, ticks);
@@ -192,6 +191,7 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
                                             : DurationsTail{};
     const bool timed = tail.fault == payload::DurationsFault::None;
     std::int64_t showTicks = 0;
+    std::uint64_t decodedBytes = 0;
     bool mixedSizes = false;
     JpegFacts first;
     for (std::size_t i = 0; i < layout.records.size(); ++i) {
@@ -201,6 +201,7 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
             out << ", " << facts.width << " x " << facts.height << " pixels, " << facts.coding
                 << ", " << facts.components
                 << (facts.components == 1 ? " component" : " components");
+        decodedBytes += DecodedBytes(facts);
         const std::uint16_t ticks = timed ? tail.ticks[i] : 1;
         showTicks += ticks;
         if (timed)
@@ -218,11 +219,7 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
         out << "show: " << showTicks << " ticks, " << SecondsText(showTicks)
             << " at the default speed, once through" << (timed ? "" : ", one tick a frame") << "\n";
     }
-    if (!layout.records.empty()) {
-        std::uint64_t bytes = 0;
-        for (const auto& record : layout.records) bytes += DecodedBytes(Bytes(file, record));
-        out << MemoryVerdicts(bytes) << "\n";
-    }
+    if (!layout.records.empty()) out << MemoryVerdicts(decodedBytes) << "\n";
     if (mixedSizes)
         out << "note: frames of different sizes: the player draws every frame at frame 1's size ("
             << first.width << " x " << first.height << ")\n";

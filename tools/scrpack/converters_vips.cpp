@@ -140,20 +140,6 @@ Image Load(const std::vector<std::uint8_t>& bytes, const std::string& name) {
 
 bool ConvertersAvailable() { return true; }
 
-bool JpegNeedsReshape(const std::vector<std::uint8_t>& jpeg, int width, int height,
-                      const MakeOptions& o) {
-    if (o.oneSize) return width != o.oneSize->width || height != o.oneSize->height;
-    if (o.fit && (width > o.fit->width || height > o.fit->height)) return true;
-    if (o.keepOrientation) return false;
-    Start();
-    Image header(vips_image_new_from_buffer(jpeg.data(), jpeg.size(), "", nullptr));
-    if (!header.p) {
-        vips_error_clear();
-        return false;  // the player's own checks passed: keep it as it is
-    }
-    return vips_image_get_orientation(header.p) > 1;
-}
-
 std::vector<MadeFrame> PictureFrames(const std::vector<std::uint8_t>& bytes,
                                      const std::string& name, const MakeOptions& o) {
     Start();
@@ -203,17 +189,13 @@ namespace scrpack {
 
 bool ConvertersAvailable() { return false; }
 
-bool JpegNeedsReshape(const std::vector<std::uint8_t>&, int, int, const MakeOptions& o) {
+std::vector<MadeFrame> PictureFrames(const std::vector<std::uint8_t>&, const std::string& name,
+                                     const MakeOptions& o) {
     if (o.oneSize || o.fit)
         throw ToolError(
             "--one-size and --fit need the scrpack for Linux (built with libvips); "
             "the page's \"Fit to a screen\" and \"Make all frames one size\" do "
             "the same");
-    return false;
-}
-
-std::vector<MadeFrame> PictureFrames(const std::vector<std::uint8_t>&, const std::string& name,
-                                     const MakeOptions&) {
     throw ToolError(name + ": this scrpack takes JPEG frames only");
 }
 

@@ -205,19 +205,12 @@ std::vector<std::uint8_t> Encode(const Pixels& pixels, const std::string& name,
 
 bool ConvertersAvailable() { return true; }
 
-bool JpegNeedsReshape(const std::vector<std::uint8_t>& jpeg, int width, int height,
-                      const MakeOptions& o) {
+std::vector<MadeFrame> PictureFrames(const std::vector<std::uint8_t>& bytes,
+                                     const std::string& name, const MakeOptions& o) {
     if (o.oneSize)
         throw ToolError(
             "--one-size needs the scrpack for Linux; the page's \"Make all frames "
             "one size\" does the same");
-    if (o.fit && (width > o.fit->width || height > o.fit->height)) return true;
-    return !o.keepOrientation && JpegOrientation(jpeg) > 1;
-}
-
-std::vector<MadeFrame> PictureFrames(const std::vector<std::uint8_t>& bytes,
-                                     const std::string& name, const MakeOptions& o) {
-    if (o.oneSize) (void)JpegNeedsReshape(bytes, 0, 0, o);  // refuses it, saying where to go
     Decoded d;
     Decode(bytes, name, d);
     if (d.frames > 1)

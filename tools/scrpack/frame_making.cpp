@@ -6,6 +6,7 @@
 
 #include "payload/jpeg_frame_header.h"
 #include "payload/payload_format.h"
+#include "tools/scrpack/exif_orientation.h"
 #include "tools/scrpack/frame_durations.h"
 #include "tools/scrpack/input_kinds.h"
 #include "tools/scrpack/jpeg_facts.h"
@@ -30,6 +31,19 @@ std::uint16_t TicksFromDelay(double milliseconds) {
     return static_cast<std::uint16_t>(std::clamp(ticks, 1.0, double(payload::kMaxFrameTicks)));
 }
 
+namespace {
+
+// A JPEG the player takes is kept as it is unless the options ask for another size or (where
+// this scrpack can turn pictures) its orientation tag turns it.
+bool JpegNeedsReshape(std::span<const std::uint8_t> jpeg, int width, int height,
+                      const MakeOptions& o) {
+    if (o.oneSize) return width != o.oneSize->width || height != o.oneSize->height;
+    if (o.fit && (width > o.fit->width || height > o.fit->height)) return true;
+    return ConvertersAvailable() && !o.keepOrientation && JpegOrientation(jpeg) > 1;
+}
+
+}  // namespace
+
 std::vector<MadeFrame> MakeFrames(const std::filesystem::path& path,
                                   const std::vector<std::uint8_t>& bytes,
                                   const MakeOptions& options, const FrameProgress& progress) {
@@ -40,7 +54,7 @@ std::vector<MadeFrame> MakeFrames(const std::filesystem::path& path,
         if (facts.problem.empty() && !JpegNeedsReshape(bytes, facts.width, facts.height, options))
             return {{bytes, 0}};
         const std::string refusal = name + ": not a JPEG the player can show: " + facts.problem;
-        if (!ConvertersAvailable()) throw ToolError(refusal);
+        if (!ConvertersAvailable() && !facts.problem.empty()) throw ToolError(refusal);
         try {
             return PictureFrames(bytes, name, options);
         } catch (const ToolError&) {

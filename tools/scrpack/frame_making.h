@@ -51,9 +51,8 @@ std::vector<MadeFrame> MakeFrames(const std::filesystem::path& path,
 // way to the even count), with browsers' rule that a delay of 10 ms or less is 100 ms.
 std::uint16_t TicksFromDelay(double milliseconds);
 
-// The converters, defined where the libraries are (converters_vips.cpp, clip_frames.cpp).
-bool JpegNeedsReshape(const std::vector<std::uint8_t>& jpeg, int width, int height,
-                      const MakeOptions& options);
+// The converters, defined where the libraries are (converters_vips.cpp, converters_wic.cpp,
+// clip_frames.cpp).
 std::vector<MadeFrame> PictureFrames(const std::vector<std::uint8_t>& bytes,
                                      const std::string& shownName, const MakeOptions& options);
 std::vector<MadeFrame> ClipFrames(const std::filesystem::path& path, const std::string& shownName,
