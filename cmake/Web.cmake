@@ -39,7 +39,7 @@ set_target_properties(lumenweave_studio PROPERTIES SUFFIX .js LINK_DEPENDS ${CAN
 
 # The page: the HTML with its style, the scripts bundled by esbuild (as locked) and the
 # WebAssembly written into it.
-file(GLOB STUDIO_PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/studio/page/*)
+file(GLOB_RECURSE STUDIO_PAGE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/studio/page/*)
 set(STUDIO_PAGE ${CMAKE_BINARY_DIR}/lumenweave-studio.html)
 add_custom_command(OUTPUT ${STUDIO_PAGE}
     COMMAND bash ${CMAKE_SOURCE_DIR}/studio/make-page.sh ${STUDIO_PAGE}

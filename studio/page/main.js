@@ -3,12 +3,12 @@
 // module's glue (emscripten's output) as 'lumenweave-studio-module'.
 import createStudioModule from 'lumenweave-studio-module';
 import { CanvasBackEnd } from '../../platform/wasm/canvas_back_end.js';
-import { notice } from './announcements.js';
-import { $ } from './elements.js';
-import { ExifOrientation } from './exif_orientation.js';
-import { PictureFrameCount } from './picture_frame_count.js';
-import { PlayerMemory } from './player_memory.js';
-import { Studio } from './studio.js';
+import { notice } from './shell/announcements.js';
+import { $ } from './shell/elements.js';
+import { ExifOrientation } from './converting/exif_orientation.js';
+import { PictureFrameCount } from './converting/picture_frame_count.js';
+import { PlayerMemory } from './saver/player_memory.js';
+import { Studio } from './shell/studio.js';
 
 const text = $('studio-wasm').textContent.trim();
 const binary = atob(text);

@@ -2,7 +2,7 @@
 // encoded at the page's JPEG quality where it has a setting for it.
 import { AnimationFrames } from './animation_frames.js';
 import { ClipPanel } from './clip_panel.js';
-import { $ } from './elements.js';
+import { $ } from '../shell/elements.js';
 import { JpegEncoding } from './jpeg_encoding.js';
 
 export function installMotionFrames(studio) {

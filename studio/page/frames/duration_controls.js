@@ -1,10 +1,10 @@
 // The page's part for how long frames stay: "Show each frame for", applied to the chosen frames
 // or to all, the slideshow setting for pictures as they come in, and the length of one pass
 // through the frames.
-import { announce, notice } from './announcements.js';
-import { $ } from './elements.js';
+import { announce, notice } from '../shell/announcements.js';
+import { $ } from '../shell/elements.js';
 import { FrameDurations } from './frame_durations.js';
-import { plural } from './wording.js';
+import { plural } from '../shell/wording.js';
 
 export class DurationControls {
   constructor(studio) {

@@ -1,7 +1,7 @@
 // The page's door to the WebAssembly module: scrpack's inspection and listing, the players,
 // the payload header and the frame durations record a saver is made of, and the core's display window. Calls that take bytes
 // copy them into the module's memory first.
-import { CanvasBackEnd } from '../../platform/wasm/canvas_back_end.js';
+import { CanvasBackEnd } from '../../../platform/wasm/canvas_back_end.js';
 
 export class StudioCore {
   constructor(module) {

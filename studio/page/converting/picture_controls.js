@@ -3,13 +3,13 @@
 // fitting the frames to a screen (offered by itself when they are larger than it, or need more
 // memory than the 32-bit player has), and the question before a download the chosen player
 // cannot hold.
-import { announce, notice } from './announcements.js';
-import { $ } from './elements.js';
+import { announce, notice } from '../shell/announcements.js';
+import { $ } from '../shell/elements.js';
 import { FrameFitting } from './frame_fitting.js';
 import { JpegEncoding } from './jpeg_encoding.js';
 import { PictureConverter } from './picture_converter.js';
-import { PlayerMemory } from './player_memory.js';
-import { megabytes, plural } from './wording.js';
+import { PlayerMemory } from '../saver/player_memory.js';
+import { megabytes, plural } from '../shell/wording.js';
 
 export class PictureControls {
   constructor(studio) {

@@ -1,12 +1,12 @@
 // The part of the frames section where the author turns a video clip into frames: which part
 // of the clip, how many frames a second, how many frames that makes against the saver's limit,
 // and the making itself, which can be cancelled. Clips added together wait their turn.
-import { announce } from './announcements.js';
+import { announce } from '../shell/announcements.js';
 import { ClipFrames } from './clip_frames.js';
-import { $ } from './elements.js';
+import { $ } from '../shell/elements.js';
 import { FileKinds } from './file_kinds.js';
-import { MotionTiming } from './motion_timing.js';
-import { plural } from './wording.js';
+import { MotionTiming } from '../saver/motion_timing.js';
+import { plural } from '../shell/wording.js';
 
 export class ClipPanel {
   // `quality()` gives the JPEG quality at the time frames are made.

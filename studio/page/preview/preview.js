@@ -1,7 +1,7 @@
 // The live preview: runs the core's display window on the canvas with the four user settings,
 // on a saver the page holds (PageSaver), while the browser decodes the pictures at the size the
 // show draws them (PreviewPictures). Stop gives the pictures back.
-import { PageSaver } from './page_saver.js';
+import { PageSaver } from '../saver/page_saver.js';
 import { PreviewMessages } from './preview_messages.js';
 import { kPreviewPictureBytes, PreviewPictures } from './preview_pictures.js';
 

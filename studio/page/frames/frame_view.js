@@ -5,7 +5,7 @@
 // buttons say which frame they act on.
 import { FrameDurations } from './frame_durations.js';
 import { kThumbHeight, kThumbWidth } from './frames.js';
-import { frameTicks } from './page_saver.js';
+import { frameTicks } from '../saver/page_saver.js';
 
 export class FrameView {
   constructor(list, frames, focusWhenEmpty) {

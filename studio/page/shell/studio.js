@@ -1,18 +1,18 @@
 // The page's controls: frames in, options, preview, download, opening a saver. Every input
 // is checked before it changes anything, so a bad file leaves the work as it was.
 import { announce, notice } from './announcements.js';
-import { StudioCore } from './core.js';
-import { DurationControls } from './duration_controls.js';
+import { StudioCore } from '../saver/core.js';
+import { DurationControls } from '../frames/duration_controls.js';
 import { $ } from './elements.js';
-import { FrameDurations } from './frame_durations.js';
-import { FrameView } from './frame_view.js';
-import { FrameList, kPageFrameBytes } from './frames.js';
-import { installMotionFrames } from './motion_setup.js';
-import { MotionTiming } from './motion_timing.js';
-import { PageSaver } from './page_saver.js';
-import { PictureControls } from './picture_controls.js';
-import { Preview } from './preview.js';
-import { SizeControls } from './size_controls.js';
+import { FrameDurations } from '../frames/frame_durations.js';
+import { FrameView } from '../frames/frame_view.js';
+import { FrameList, kPageFrameBytes } from '../frames/frames.js';
+import { installMotionFrames } from '../converting/motion_setup.js';
+import { MotionTiming } from '../saver/motion_timing.js';
+import { PageSaver } from '../saver/page_saver.js';
+import { PictureControls } from '../converting/picture_controls.js';
+import { Preview } from '../preview/preview.js';
+import { SizeControls } from '../frames/size_controls.js';
 import { megabytes, plural } from './wording.js';
 
 // A name Windows accepts for a file: no path separators or reserved characters.
