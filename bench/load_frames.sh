@@ -21,8 +21,7 @@ repo=$(pwd)
 runs=${1:-1}
 starts=${2:-5}
 work=$repo/build/bench-load-frames
-display=:${BENCH_DISPLAY:-41}
-export WINEPREFIX=${BENCH_WINEPREFIX:-/tmp/wine-bench-load-frames} WINEDEBUG=-all DISPLAY=$display
+export WINEPREFIX=${BENCH_WINEPREFIX:-/tmp/wine-bench-load-frames} WINEDEBUG=-all
 wine=/usr/lib/wine/wine64
 scrpack=$repo/build/win64/host/scrpack
 template=$repo/build/win64/lumenweave.scr
@@ -51,15 +50,11 @@ for n in 1 15 1024; do
     dd if="$template" of="$work/show$n.scr" conv=notrunc status=none
 done
 
-xvfb=
-if ! xdpyinfo -display "$display" >/dev/null 2>&1; then
-    Xvfb "$display" -screen 0 1024x768x24 >/dev/null 2>&1 &
-    xvfb=$!
-    sleep 2
-fi
+source "$repo/scripts/x_display.sh"
+x_display_start -n "${BENCH_DISPLAY:-41}" || exit 1
 cleanup() {
     /usr/lib/wine/wineserver -k 2>/dev/null || true
-    [ -z "$xvfb" ] || kill "$xvfb"
+    x_display_stop
 }
 trap cleanup EXIT
 [ -d "$WINEPREFIX" ] || $wine wineboot -i >"$work/wineboot.log" 2>&1

@@ -41,6 +41,7 @@
 set -u
 export LC_ALL=C MAGICK_THREAD_LIMIT=1
 cd "$(dirname "$0")/.." || exit 1
+source scripts/x_display.sh
 player=$(realpath -m "${1:-build/native/lumenweave-x11}")
 scrpack=$(realpath -m "${2:-build/native/scrpack}")
 template=$(realpath -m "${3:-build/win64/lumenweave.scr}")
@@ -64,7 +65,7 @@ xvfb_pid=
 show_pid=
 cleanup() {
     if [ -n "$show_pid" ]; then kill "$show_pid" 2>/dev/null; wait "$show_pid" 2>/dev/null; fi
-    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; fi
+    x_display_stop
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -136,16 +137,9 @@ want() { [[ " ${X11_BENCH_ITEMS:-1 2 3 4 5 6} " == *" $1 "* ]]; }
 want 5 && saver hd-1024 1920x1080 1024
 
 # ---- The X server -----------------------------------------------------------------------------
-display=
-for ((n = 60; n < 200; n++)); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=:$n; break; }
-done
-[ -n "$display" ] || die "no free display number"
-export DISPLAY=$display
-Xvfb "$display" -screen 0 1920x1080x24 -br -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-xdpyinfo >/dev/null 2>&1 || die "Xvfb did not start: $(cat "$work/xvfb.log")"
+x_display_start -s 1920x1080x24 -f 60 -l "$work/xvfb.log" -- -br -noreset ||
+    die "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=$DISPLAY xvfb_pid=$X_DISPLAY_PID
 
 # ---- Helpers ----------------------------------------------------------------------------------
 load_average() { cut -d' ' -f1-3 /proc/loadavg; }

@@ -65,10 +65,11 @@ if [ ! -x "$base/bin/bash" ]; then
 fi
 mkdir "$root"
 cp -a "$base/." "$root/"
-mkdir -p "$root/srv/check/tests/x11"
+mkdir -p "$root/srv/check/tests/x11" "$root/srv/check/scripts"
 cp "$deb" "$work/flat.scr" "$root/srv/check/"
 cp tests/tally.sh "$root/srv/check/tests/"
 cp tests/x11/common.sh tests/x11/deb_installs.sh "$root/srv/check/tests/x11/"
+cp scripts/x_display.sh "$root/srv/check/scripts/"
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null
 # This machine's way to the archive (its apt settings, its certificate authorities).
 cp /etc/apt/apt.conf.d/* "$root/etc/apt/apt.conf.d/" 2>/dev/null
@@ -90,7 +91,7 @@ chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/u
     apt-get update -q
     echo "on the bare system, the package would bring:" $(apt-get install -s --no-install-recommends \
         ./lumenweave-x11_*.deb | sed -n "s/^Inst \([^ ]*\) .*/\1/p" | grep -vx lumenweave-x11)
-    apt-get install -y -q --no-install-recommends xvfb imagemagick
+    apt-get install -y -q --no-install-recommends xvfb x11-utils imagemagick
     missing=
     for p in $(dpkg-deb -f lumenweave-x11_*.deb Depends | sed "s/([^)]*)//g; s/,/ /g"); do
         dpkg-query -W -f="\${Status}" "$p" 2>/dev/null | grep -q "install ok installed" ||

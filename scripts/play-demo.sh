@@ -24,18 +24,16 @@ if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1; then
     exit 0
 fi
 
-export DISPLAY=:47
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp -nolisten local >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null; /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
-for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+source scripts/x_display.sh
+x_display_start -f 47
+trap 'x_display_stop; /usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 [ -f "$WINEPREFIX/system.reg" ] || { echo "making a Wine prefix (once)"; "$wine" wineboot -i >/dev/null 2>&1; /usr/lib/wine/wineserver -w; }
 
 out=$PWD/out/demo
 mkdir -p "$out"
 "$wine" "$demo" /s >"$out/player.log" 2>&1 &
 player=$!
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^Lumenweave ScreenSaver$' >/dev/null 2>&1 && break; sleep 0.2; done
+wait_for 20 xdotool search --onlyvisible --name '^Lumenweave ScreenSaver$' >/dev/null 2>&1 || true
 sleep 2
 import -window root "$out/show-1.png"
 sleep 1
@@ -47,7 +45,7 @@ kill $player 2>/dev/null || true
 
 "$wine" "$demo" /c >"$out/dialog.log" 2>&1 &
 dialog=$!
-for _ in $(seq 100); do xdotool search --onlyvisible --name '^Lumenweave ScreenSaver Settings$' >/dev/null 2>&1 && break; sleep 0.2; done
+wait_for 20 xdotool search --onlyvisible --name '^Lumenweave ScreenSaver Settings$' >/dev/null 2>&1 || true
 sleep 1
 import -window root "$out/settings.png"
 kill $dialog 2>/dev/null || true

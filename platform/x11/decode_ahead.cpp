@@ -113,6 +113,9 @@ public:
     }
 
 private:
+    // The Windows player decodes a whole load at once, one worker per core. Here only the
+    // next two frames each way are wanted at any time, so two workers keep up with the show
+    // and leave the other cores to the session the saver runs in.
     void StartWorkers() {
         if (!workers_.empty()) return;
         const unsigned count = std::clamp(std::thread::hardware_concurrency(), 1u, 2u);

@@ -40,76 +40,17 @@ WINESERVER=/usr/lib/wine/wineserver
 PLAYER=${PLAYER:-$E2E_ROOT/build/win64/lumenweave.scr}
 SCRPACK=${SCRPACK:-$E2E_ROOT/build/native/scrpack}
 source "$(dirname "${BASH_SOURCE[0]}")/../tally.sh"
-E2E_X_PID=
+source "$E2E_ROOT/scripts/x_display.sh"
 PLAYER_PID=
 PLAYER_STATUS=/dev/null
-
-# x_server ARGS...: becomes the suite's X server, with these arguments besides its own (run it
-# in the background, so that $! is the server itself and e2e_end can stop it). Only the
-# socket file in this machine's /tmp is offered: the abstract socket namespace is shared with
-# every chroot on the host, where a run of its own may use the same display number.
-x_server() {
-    if [ "${E2E_MONITORS:-0}" != 1 ]; then
-        exec Xvfb "$@" -screen 0 1024x768x24 -nolisten tcp -nolisten local
-    fi
-    mkdir -p "$E2E_WORK/xorg.conf.d"
-    cat >"$E2E_WORK/xorg.conf" <<'CONF'
-Section "Device"
-    Identifier "card"
-    Driver "dummy"
-    VideoRam 256000
-EndSection
-Section "Monitor"
-    Identifier "monitor"
-    HorizSync 5.0-1000.0
-    VertRefresh 5.0-200.0
-EndSection
-Section "Screen"
-    Identifier "screen"
-    Device "card"
-    Monitor "monitor"
-    DefaultDepth 24
-    SubSection "Display"
-        Depth 24
-        Virtual 3000 1200
-    EndSubSection
-EndSection
-CONF
-    # -retro paints the root with a grey stipple: the root is black otherwise, and a monitor
-    # that nothing covers would pass for a covered one. No virtual terminal is needed or taken.
-    exec Xorg "$@" -config "$E2E_WORK/xorg.conf" -configdir "$E2E_WORK/xorg.conf.d" -retro \
-        -noreset -nolisten tcp -nolisten local -novtswitch -sharevts -keeptty \
-        -logfile "$E2E_WORK/xorg.log"
-}
 
 # e2e_begin [COMMAND...]: starts the display, runs the command on it (such as one that
 # arranges monitors: Wine takes the arrangement it finds when its server starts), then Wine.
 e2e_begin() {
-    if [ -z "$E2E_DISPLAY" ]; then
-        # The first free number whose lock file the server takes: only a server given its
-        # number takes /tmp/.Xn-lock (with -displayfd it takes none, always picks :0 and
-        # replaces the socket of any other server there). The lock holds the server's pid.
-        local number
-        for number in $(seq 20 299); do
-            [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-            x_server ":$number" >/dev/null 2>&1 &
-            E2E_X_PID=$!
-            for _ in $(seq 200); do
-                [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")" = "$E2E_X_PID" ] &&
-                    xdpyinfo -display ":$number" >/dev/null 2>&1 && break 2
-                kill -0 "$E2E_X_PID" 2>/dev/null || break  # another server took the number
-                sleep 0.1
-            done
-        done
-        export DISPLAY=:$number
-    else
-        export DISPLAY=:$E2E_DISPLAY
-        if ! xdpyinfo -display "$DISPLAY" >/dev/null 2>&1; then
-            x_server "$DISPLAY" >/dev/null 2>&1 &
-            E2E_X_PID=$!
-            for _ in $(seq 50); do xdpyinfo -display "$DISPLAY" >/dev/null 2>&1 && break; sleep 0.1; done
-        fi
-    fi
+    local server=(-l "$E2E_WORK/x.log")
+    [ "${E2E_MONITORS:-0}" = 1 ] && server+=(-m "$E2E_WORK")
+    [ -n "$E2E_DISPLAY" ] && server+=(-n "$E2E_DISPLAY")
+    x_display_start "${server[@]}" || return 1
     [ $# -gt 0 ] && "$@"
     if [ ! -f "$WINEPREFIX/system.reg" ]; then
         log "making the Wine prefix $WINEPREFIX"
@@ -123,7 +64,7 @@ e2e_begin() {
 e2e_end() {
     stop_player
     "$WINESERVER" -k >/dev/null 2>&1
-    [ -n "$E2E_X_PID" ] && kill "$E2E_X_PID" 2>/dev/null
+    x_display_stop
     rm -rf "$E2E_WORK"
     echo "$PASSED passed, $FAILED failed"
     [ "$FAILED" -eq 0 ]
@@ -289,13 +230,6 @@ all_black() {
     brightest=$(convert "$1" -crop "$2" +repage -fuzz 2% -fill white +opaque black \
         -format '%[fx:int(255*maxima)]' info:)
     [ "$brightest" = 0 ]
-}
-
-# wait_for SECONDS COMMAND...: true as soon as the command succeeds, false once SECONDS have
-# passed (counted in milliseconds: the shell's own clock counts whole seconds).
-wait_for() {
-    local deadline=$(($(date +%s%3N) + $1 * 1000)); shift
-    until "$@"; do [ "$(date +%s%3N)" -ge "$deadline" ] && return 1; sleep 0.1; done
 }
 
 shot_shows() {  # shot_shows COMMAND...: takes a screenshot and checks it with the command

@@ -3,40 +3,11 @@
 # screen, and the tally. Source it after setting X11_WORK (a folder the suite removes).
 
 source "$(dirname "${BASH_SOURCE[0]}")/../tally.sh"
-X11_SERVER_PID=
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/x_display.sh"
 
-# x11_start_server [XVFB ARGS...]: an Xvfb of 1024x768 on the first display number from :60
-# that no other server holds; exports DISPLAY. Only the socket file in this /tmp is offered:
-# the abstract socket namespace is shared with every chroot on the host, where a run of its
-# own may pick the same number.
-x11_start_server() {
-    local number
-    for number in $(seq 60 299); do
-        [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] && continue
-        Xvfb ":$number" -screen 0 1024x768x24 -nolisten tcp -nolisten local "$@" \
-            >"$X11_WORK/xvfb.log" 2>&1 &
-        X11_SERVER_PID=$!
-        for _ in $(seq 100); do
-            # The lock holds the pid of the server that took the number: if it is not ours,
-            # another one was quicker and this one is on its way out.
-            if [ "$(tr -d ' \n' 2>/dev/null <"/tmp/.X$number-lock")" = "$X11_SERVER_PID" ] &&
-                [ -S "/tmp/.X11-unix/X$number" ]; then
-                export DISPLAY=:$number
-                return 0
-            fi
-            kill -0 "$X11_SERVER_PID" 2>/dev/null || break
-            sleep 0.1
-        done
-        kill "$X11_SERVER_PID" 2>/dev/null
-    done
-    log "no X display could be started"
-    return 1
-}
-
-x11_stop_server() {
-    [ -n "$X11_SERVER_PID" ] && kill "$X11_SERVER_PID" 2>/dev/null && wait "$X11_SERVER_PID" 2>/dev/null
-    X11_SERVER_PID=
-}
+# x11_start_server [XVFB ARGS...]: an Xvfb of 1024x768 on the first free display from :60.
+x11_start_server() { x_display_start -f 60 -l "$X11_WORK/xvfb.log" -- "$@"; }
+x11_stop_server() { x_display_stop; }
 
 # x11_frame_of SAVER: prints "WIDTH HEIGHT R G B" of the saver's first frame (its size and
 # mean colour), read straight from the payload: a 10-byte header after the 45,056-byte
@@ -97,13 +68,4 @@ x11_shows_centred() {
         i=$((i + 1))
     done <<<"$lines"
     [ $i -eq $((${#inside[@]} + ${#outside[@]})) ] && [ $ok -eq 0 ]
-}
-
-# x11_within SECONDS COMMAND...: runs the command every 0.2 s until it succeeds.
-x11_within() {
-    local deadline=$((SECONDS + $1)); shift
-    until "$@"; do
-        [ $SECONDS -ge "$deadline" ] && return 1
-        sleep 0.2
-    done
 }

@@ -58,7 +58,7 @@ frame_shown() { x11_shows_centred "$fw" "$fh" "$colour"; }
 x11_start_server || exit 1
 "$program" --root --no-moving "$saver" >"$X11_WORK/player.out" 2>&1 &
 player_pid=$!
-if x11_within 10 frame_shown; then
+if wait_for 10 frame_shown; then
     pass "the installed program shows the ${fw}x$fh frame centred in its colour ($colour)"
 else
     fail "the installed program shows the frame centred in its colour (seen: $X11_LAST_COLOURS)"
@@ -66,7 +66,7 @@ fi
 check "it still plays after the frame is up" kill -0 "$player_pid"
 kill -TERM "$player_pid"
 ended() { ! kill -0 "$player_pid" 2>/dev/null; }
-if x11_within 2 ended; then
+if wait_for 2 ended; then
     wait "$player_pid"
     status=$?
     check "SIGTERM ends it with status 0 (got $status)" [ "$status" -eq 0 ]

@@ -37,13 +37,6 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP  # through the EXIT trap, which ends what was started
 
-
-# wait_for SECONDS COMMAND...: true as soon as the command succeeds, false after SECONDS.
-wait_for() {
-    local deadline=$(($(date +%s%3N) + $1 * 1000)); shift
-    until "$@"; do [ "$(date +%s%3N)" -ge "$deadline" ] && return 1; sleep 0.1; done
-}
-
 # ---- The command line (no display needed) ----------------------------------------------------
 "$PLAYER" --help >"$WORK/help.out" 2>&1
 check "--help exits with status 0" [ $? = 0 ]

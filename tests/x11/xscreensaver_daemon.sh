@@ -124,7 +124,7 @@ check "--add-to-xscreensaver keeps the daemon's settings as they were" \
 setsid "${user_command[@]}" xscreensaver -no-splash -verbose >"$X11_WORK/daemon.log" 2>&1 &
 daemon_pid=$!
 daemon_answers() { as_user xscreensaver-command -version >/dev/null 2>&1; }
-check "the daemon starts as $saver_user and answers" x11_within 15 daemon_answers
+check "the daemon starts as $saver_user and answers" wait_for 15 daemon_answers
 check "nothing of the player runs before the screen is blanked" no_player
 
 # The settings program (a GTK window; there is no window manager) opens on the daemon's
@@ -147,13 +147,13 @@ preview_pid() {
 # Started as the daemon is, so that $! is the settings program itself.
 "${user_command[@]}" xscreensaver-settings >"$X11_WORK/settings.log" 2>&1 &
 settings_pid=$!
-if x11_within 20 preview_shows_frame; then
+if wait_for 20 preview_shows_frame; then
     pass "xscreensaver-settings: the player's preview shows the frame"
 else
     fail "xscreensaver-settings: the player's preview shows the frame (share of its colour: $(share_of_colour))"
 fi
 has_preview() { [ -n "$(preview_pid)" ]; }
-if x11_within 5 has_preview; then
+if wait_for 5 has_preview; then
     pass "xscreensaver-settings: the preview runs the daemon's line with --window-id added"
 else
     fail "xscreensaver-settings: the preview runs the daemon's line with --window-id added"
@@ -162,7 +162,7 @@ fi
 kill "$settings_pid" 2>/dev/null
 wait "$settings_pid" 2>/dev/null
 no_preview() { [ -z "$(preview_pid)" ]; }
-check "xscreensaver-settings closed: its preview player has ended" x11_within 5 no_preview
+check "xscreensaver-settings closed: its preview player has ended" wait_for 5 no_preview
 
 # show_then_end HOW SETTLE COMMAND...: blanks the screen, checks the show, and ends it by the
 # command, given no sooner than SETTLE seconds after the blanking.
@@ -171,7 +171,7 @@ show_then_end() {
     local start pid activated
     activated=$(date +%s%N) start=$activated
     as_user xscreensaver-command -activate >/dev/null 2>&1
-    if x11_within 10 frame_shown; then
+    if wait_for 10 frame_shown; then
         pass "activate: the frame is on the screen, centred, in its colour ($(ms_since "$start") ms)"
     else
         fail "activate: the frame is on the screen, centred, in its colour (seen: $X11_LAST_COLOURS)"
@@ -186,12 +186,12 @@ show_then_end() {
     while [ "$(ms_since "$activated")" -lt $((settle * 1000)) ]; do sleep 0.1; done
     start=$(date +%s%N)
     "$@" >/dev/null 2>&1
-    if x11_within 5 gone "$pid"; then
+    if wait_for 5 gone "$pid"; then
         pass "$how: the player has ended ($(ms_since "$start") ms)"
     else
         fail "$how: the player has ended within 5 s"
     fi
-    check "$how: the daemon has unblanked the screen" x11_within 5 frame_not_shown
+    check "$how: the daemon has unblanked the screen" wait_for 5 frame_not_shown
     check "$how: no player left" no_player
 }
 show_then_end "deactivate" 0 as_user xscreensaver-command -deactivate
