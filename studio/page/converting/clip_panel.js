@@ -2,9 +2,9 @@
 // of the clip, how many frames a second, how many frames that makes against the saver's limit,
 // and the making itself, which can be cancelled. Clips added together wait their turn.
 import { announce } from '../shell/announcements.js';
-import { ClipFrames } from './clip_frames.js';
+import * as ClipFrames from './clip_frames.js';
 import { $ } from '../shell/elements.js';
-import { FileKinds } from './file_kinds.js';
+import * as FileKinds from './file_kinds.js';
 import { MotionTiming } from '../saver/motion_timing.js';
 import { plural } from '../shell/wording.js';
 

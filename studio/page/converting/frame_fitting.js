@@ -1,7 +1,7 @@
 // Frames scaled down to fit a screen, proportions kept, and encoded anew: each stays in its
 // place with its name, its bytes, size and thumbnail replaced. The pixels scaled are the
 // frame's as stored, the ones the player draws.
-import { ExifOrientation } from './exif_orientation.js';
+import * as ExifOrientation from './exif_orientation.js';
 import { JpegEncoding } from './jpeg_encoding.js';
 
 export const FrameFitting = {

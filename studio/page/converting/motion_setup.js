@@ -1,6 +1,6 @@
 // Animations and video clips join the frame list's converters; the frames they make are
 // encoded at the page's JPEG quality where it has a setting for it.
-import { AnimationFrames } from './animation_frames.js';
+import * as AnimationFrames from './animation_frames.js';
 import { ClipPanel } from './clip_panel.js';
 import { $ } from '../shell/elements.js';
 import { JpegEncoding } from './jpeg_encoding.js';

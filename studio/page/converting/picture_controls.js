@@ -7,8 +7,8 @@ import { announce, notice } from '../shell/announcements.js';
 import { $ } from '../shell/elements.js';
 import { FrameFitting } from './frame_fitting.js';
 import { JpegEncoding } from './jpeg_encoding.js';
-import { PictureConverter } from './picture_converter.js';
-import { PlayerMemory } from '../saver/player_memory.js';
+import * as PictureConverter from './picture_converter.js';
+import * as PlayerMemory from '../saver/player_memory.js';
 import { megabytes, plural } from '../shell/wording.js';
 
 export class PictureControls {

@@ -1,7 +1,7 @@
 // The frame list: each frame is kept as its JPEG bytes, checked by scrpack's own inspection
 // when it comes in, with a small thumbnail; pictures for the preview are decoded on demand.
-import { ExifOrientation } from '../converting/exif_orientation.js';
-import { FileKinds } from '../converting/file_kinds.js';
+import * as ExifOrientation from '../converting/exif_orientation.js';
+import * as FileKinds from '../converting/file_kinds.js';
 
 export const kPageFrameBytes = 256 * 1024 * 1024;  // what the page's memory holds comfortably
 export const kThumbWidth = 96, kThumbHeight = 72;
