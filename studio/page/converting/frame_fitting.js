@@ -52,7 +52,6 @@ export const FrameFitting = {
         const change = changes.get(size) || { from: [frame.width, frame.height], to: [facts.width, facts.height], count: 0 };
         change.count++;
         changes.set(size, change);
-        if (frame.thumb) frame.thumb.close();
         Object.assign(frame, {
           bytes, key: list.core.contentKey(bytes), width: facts.width, height: facts.height, coding: facts.coding,
           thumb: null, origin: (frame.origin ? frame.origin + ', ' : '') + 'fitted to ' + screen.width + ' x ' + screen.height,

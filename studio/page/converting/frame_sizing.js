@@ -48,7 +48,6 @@ export const FrameSizing = {
         }
         const facts = list.core.inspectJpeg(bytes);
         if (facts.problem) throw new Error(facts.problem);
-        if (frame.thumb) frame.thumb.close();
         Object.assign(frame, {
           bytes, key: list.core.contentKey(bytes), width: facts.width, height: facts.height, coding: facts.coding,
           thumb: null, origin: (frame.origin ? frame.origin + ', ' : '') + (fill ? 'cut to fill ' : 'placed whole on ') +
