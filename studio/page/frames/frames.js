@@ -187,7 +187,7 @@ export class FrameList extends EventTarget {
   // Gives the frames at `indices` `ticks` each.
   setTicks(indices, ticks) {
     for (const i of indices) if (this.frames[i]) this.frames[i].ticks = ticks;
-    this.changed({ action: 'duration', indices, ticks });
+    this.changed({ action: 'duration', indices, ticks, count: this.frames.length });
   }
   sortByName() {
     const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
