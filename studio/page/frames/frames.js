@@ -15,7 +15,7 @@ export class FrameList extends EventTarget {
     this.core = core;
     this.frames = [];        // { id, name, bytes, key, width, height, coding, thumb, decodable, ticks }
     this.refused = [];       // { name, reason }
-    this.lastBatch = null;   // { files, added, refused, duplicates: [{ name, of }] }
+    this.lastBatch = null;   // { files, added, refused, duplicates: [{ name, file, of }] }
     this.nextId = 1;
     this.busy = false;
     this.grouped = false;    // within group(): its parts are not changes of their own
