@@ -5,9 +5,9 @@ import createStudioModule from 'lumenweave-studio-module';
 import { CanvasBackEnd } from '../../platform/wasm/canvas_back_end.js';
 import { notice } from './shell/announcements.js';
 import { $ } from './shell/elements.js';
-import { ExifOrientation } from './converting/exif_orientation.js';
-import { PictureFrameCount } from './converting/picture_frame_count.js';
-import { PlayerMemory } from './saver/player_memory.js';
+import * as ExifOrientation from './converting/exif_orientation.js';
+import * as PictureFrameCount from './converting/picture_frame_count.js';
+import * as PlayerMemory from './saver/player_memory.js';
 import { Studio } from './shell/studio.js';
 
 const text = $('studio-wasm').textContent.trim();

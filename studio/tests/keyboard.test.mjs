@@ -58,7 +58,7 @@ test('a saver is made and downloaded with the keyboard alone', async () => {
 
   // The whole list is one stop; its buttons are named for the frame they act on.
   const toList = await tabTo(/^li Frame/);
-  assert.deepEqual(toList, ['#sort-by-name', '#remove-all', '#frame-options-toggle',
+  assert.deepEqual(toList, ['#sort-by-name', '#remove-all', '#undo', '#frame-options-toggle',
     'li Frame 1 of 3: frame1.jpg, 187 x 199, shown for 0.067 s']);
   assert.deepEqual(await page.$$eval('#frame-list li:nth-child(3) button', (bs) => bs.map((b) => b.getAttribute('aria-label'))),
     ['Move frame 3 earlier', 'Move frame 3 later', 'Remove frame 3']);

@@ -2,16 +2,18 @@
 // of the clip, how many frames a second, how many frames that makes against the saver's limit,
 // and the making itself, which can be cancelled. Clips added together wait their turn.
 import { announce } from '../shell/announcements.js';
-import { ClipFrames } from './clip_frames.js';
+import * as ClipFrames from './clip_frames.js';
 import { $ } from '../shell/elements.js';
-import { FileKinds } from './file_kinds.js';
+import * as FileKinds from './file_kinds.js';
 import { MotionTiming } from '../saver/motion_timing.js';
 import { plural } from '../shell/wording.js';
 
 export class ClipPanel {
-  // `quality()` gives the JPEG quality at the time frames are made.
-  constructor(studio, quality) {
-    this.studio = studio;
+  // `addFiles(items)` adds the frames made as the page adds files; `quality()` gives the JPEG
+  // quality at the time frames are made.
+  constructor(list, addFiles, quality) {
+    this.list = list;
+    this.addFiles = addFiles;
     this.quality = quality;
     this.clip = null;      // { name, kindName, video, url, duration, width, height }
     this.waiting = [];     // clips added after it
@@ -21,11 +23,7 @@ export class ClipPanel {
     $('clip-cancel').addEventListener('click', () => this.cancel());
     for (const id of ['clip-start', 'clip-end', 'clip-rate']) $(id).addEventListener('input', () => this.showCount());
     // The room left changes as frames come and go.
-    const changed = studio.list.onChange;
-    studio.list.onChange = () => {
-      changed();
-      if (this.clip) this.showCount();
-    };
+    list.addEventListener('change', () => { if (this.clip) this.showCount(); });
   }
 
   // A converter for FrameList: video files. One the browser plays opens this panel and makes
@@ -95,7 +93,7 @@ export class ClipPanel {
   countText() {
     const choice = this.choice();
     if (choice.problem) return { text: choice.problem, fits: false };
-    const n = choice.times.length, have = this.studio.list.frames.length, max = this.studio.core.maxFrames;
+    const n = choice.times.length, have = this.list.frames.length, max = this.list.core.maxFrames;
     const made = 'That makes ' + plural(n, 'frame', 'frames') + ', which play in ' + MotionTiming.playingTime(n) +
       ' at the default speed';
     if (have + n > max) {
@@ -156,8 +154,8 @@ export class ClipPanel {
       MotionTiming.seconds(choice.start * 1000) + ' to ' + MotionTiming.seconds(choice.end * 1000) + ' at ' +
       choice.rate + ' a second, which play in ' + MotionTiming.playingTime(frames.length) + ' at the default speed.';
     this.closeClip();
-    while (this.studio.list.busy) await new Promise((r) => setTimeout(r, 100));
-    await this.studio.addFiles([{ name: clip.name, frames, note }]);
+    while (this.list.busy) await new Promise((r) => setTimeout(r, 100));
+    await this.addFiles([{ name: clip.name, frames, note }]);
   }
 
   cancel() {

@@ -1,7 +1,7 @@
 // Frames scaled down to fit a screen, proportions kept, and encoded anew: each stays in its
 // place with its name, its bytes, size and thumbnail replaced. The pixels scaled are the
 // frame's as stored, the ones the player draws.
-import { ExifOrientation } from './exif_orientation.js';
+import * as ExifOrientation from './exif_orientation.js';
 import { JpegEncoding } from './jpeg_encoding.js';
 
 export const FrameFitting = {
@@ -52,7 +52,6 @@ export const FrameFitting = {
         const change = changes.get(size) || { from: [frame.width, frame.height], to: [facts.width, facts.height], count: 0 };
         change.count++;
         changes.set(size, change);
-        if (frame.thumb) frame.thumb.close();
         Object.assign(frame, {
           bytes, key: list.core.contentKey(bytes), width: facts.width, height: facts.height, coding: facts.coding,
           thumb: null, origin: (frame.origin ? frame.origin + ', ' : '') + 'fitted to ' + screen.width + ' x ' + screen.height,

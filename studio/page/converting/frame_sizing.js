@@ -3,7 +3,7 @@
 // black picture of the size chosen, whole (scaled to fit inside it, the rest black) or filling
 // it (scaled to cover it, the overflow cut off evenly on both sides), and encoded as JPEG. The
 // pixels drawn are the frame's as stored, the ones the player draws.
-import { ExifOrientation } from './exif_orientation.js';
+import * as ExifOrientation from './exif_orientation.js';
 import { JpegEncoding } from './jpeg_encoding.js';
 
 export const FrameSizing = {
@@ -48,7 +48,6 @@ export const FrameSizing = {
         }
         const facts = list.core.inspectJpeg(bytes);
         if (facts.problem) throw new Error(facts.problem);
-        if (frame.thumb) frame.thumb.close();
         Object.assign(frame, {
           bytes, key: list.core.contentKey(bytes), width: facts.width, height: facts.height, coding: facts.coding,
           thumb: null, origin: (frame.origin ? frame.origin + ', ' : '') + (fill ? 'cut to fill ' : 'placed whole on ') +

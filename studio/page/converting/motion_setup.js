@@ -1,6 +1,6 @@
 // Animations and video clips join the frame list's converters; the frames they make are
 // encoded at the page's JPEG quality where it has a setting for it.
-import { AnimationFrames } from './animation_frames.js';
+import * as AnimationFrames from './animation_frames.js';
 import { ClipPanel } from './clip_panel.js';
 import { $ } from '../shell/elements.js';
 import { JpegEncoding } from './jpeg_encoding.js';
@@ -18,6 +18,6 @@ export function installMotionFrames(studio) {
     room: studio.core.maxFrames - list.frames.length,
     maxFrames: studio.core.maxFrames,
   })));
-  studio.clipPanel = new ClipPanel(studio, quality);
+  studio.clipPanel = new ClipPanel(list, (items) => studio.addFiles(items), quality);
   list.converters.push(studio.clipPanel.converter());
 }

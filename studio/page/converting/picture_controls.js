@@ -7,14 +7,15 @@ import { announce, notice } from '../shell/announcements.js';
 import { $ } from '../shell/elements.js';
 import { FrameFitting } from './frame_fitting.js';
 import { JpegEncoding } from './jpeg_encoding.js';
-import { PictureConverter } from './picture_converter.js';
-import { PlayerMemory } from '../saver/player_memory.js';
+import * as PictureConverter from './picture_converter.js';
+import * as PlayerMemory from '../saver/player_memory.js';
 import { megabytes, plural } from '../shell/wording.js';
 
 export class PictureControls {
-  constructor(studio) {
-    this.studio = studio;
-    this.list = studio.list;
+  // `downloadAnyway()`: the download the author confirmed although the player cannot hold it.
+  constructor(list, downloadAnyway) {
+    this.list = list;
+    this.downloadAnyway = downloadAnyway;
     this.fitting = false;
     this.converter = PictureConverter.make(() => ({ quality: this.quality(), upright: $('turn-upright').checked }));
     this.list.converters.push(this.converter);
@@ -48,7 +49,7 @@ export class PictureControls {
     $('download-anyway').addEventListener('click', () => {
       $('download-confirm').hidden = true;
       $('download').focus();
-      this.studio.downloadSaver(true);
+      this.downloadAnyway();
     });
     $('download-cancel').addEventListener('click', () => {
       $('download-confirm').hidden = true;
@@ -129,7 +130,7 @@ export class PictureControls {
       });
     } finally {
       this.fitting = this.list.busy = false;
-      this.list.onChange();
+      this.list.changed({ action: 'fit', size: where });
     }
     const fitted = done.changes.reduce((sum, c) => sum + c.count, 0);
     const words = ['Fitted ' + plural(fitted, 'frame', 'frames') + ' to ' + where + (fitted === 0 ? '.' : ': ' +

@@ -4,13 +4,17 @@
 import { announce, notice } from '../shell/announcements.js';
 import { $ } from '../shell/elements.js';
 import { FrameDurations } from './frame_durations.js';
+import { framesText } from './frame_change_words.js';
 import { plural } from '../shell/wording.js';
 
 export class DurationControls {
-  constructor(studio) {
-    this.studio = studio;
-    this.list = studio.list;
-    FrameDurations.maxTicks = studio.core.maxFrameTicks;
+  // `chosenIndices()`: the frames chosen in the list; `holdTicks()`: the rest on the first and
+  // last frame, or null while it is not a valid number.
+  constructor(list, chosenIndices, holdTicks) {
+    this.list = list;
+    this.chosenIndices = chosenIndices;
+    this.holdTicks = holdTicks;
+    FrameDurations.maxTicks = list.core.maxFrameTicks;
     $('frame-seconds').min = FrameDurations.fieldValue(1);
     $('frame-seconds').max = FrameDurations.fieldValue(FrameDurations.maxTicks);
     this.list.pictureTicks = () => this.pictureTicks();
@@ -31,7 +35,7 @@ export class DurationControls {
 
   apply(all) {
     const frames = this.list.frames;
-    const chosen = this.studio.view.chosenIndices();
+    const chosen = this.chosenIndices();
     if (frames.length === 0 || (!all && chosen.length === 0)) {
       notice('Add a frame first.');
       return;
@@ -44,7 +48,7 @@ export class DurationControls {
     const indices = all ? frames.map((_, i) => i) : chosen;
     this.list.setTicks(indices, ticks);
     notice('');
-    const what = DurationControls.framesText(indices, frames.length);
+    const what = framesText(indices, frames.length);
     announce(what[0].toUpperCase() + what.slice(1) + ' now ' + (indices.length > 1 ? 'show' : 'shows') +
       ' for ' + FrameDurations.text(ticks) +
       ' (' + plural(ticks, 'tick', 'ticks') + '). ' + this.lengthText());
@@ -53,26 +57,17 @@ export class DurationControls {
   lengthText() {
     const frames = this.list.frames;
     if (frames.length === 0) return '';
-    const hold = this.studio.options().holdTicks || 0;
+    const hold = this.holdTicks() || 0;
     const ticks = FrameDurations.passTicks(frames, hold);
     return 'One pass through the frames plays in ' + FrameDurations.text(ticks) + ' at the default speed (' +
       plural(ticks, 'tick', 'ticks') + (hold ? ', with the rests' : '') + ').';
   }
 
-  // "frame 2", "frames 1 to 3", "frames 1, 4 and 5", "all 3 frames".
-  static framesText(indices, count) {
-    const n = indices.map((i) => i + 1);
-    if (n.length === 1) return 'frame ' + n[0];
-    if (n.length === count) return 'all ' + count + ' frames';
-    if (n[n.length - 1] - n[0] === n.length - 1) return 'frames ' + n[0] + ' to ' + n[n.length - 1];
-    return 'frames ' + n.slice(0, -1).join(', ') + ' and ' + n[n.length - 1];
-  }
-
   // Renews the length and the button that names the chosen frames.
   show() {
-    const chosen = this.studio.view.chosenIndices();
+    const chosen = this.chosenIndices();
     $('apply-duration').textContent = chosen.length === 0 ? 'Apply to the chosen frames' :
-      'Apply to ' + DurationControls.framesText(chosen, this.list.frames.length);
+      'Apply to ' + framesText(chosen, this.list.frames.length);
     $('apply-duration').disabled = chosen.length === 0;
     $('apply-duration-all').disabled = this.list.frames.length === 0;
     $('show-length').textContent = this.lengthText();

@@ -13,6 +13,9 @@ export class FrameView {
     this.frames = frames;         // the FrameList
     this.focusWhenEmpty = focusWhenEmpty;  // where the focus goes when the last frame goes
     this.items = new Map();       // frame id -> <li>, made once, then reordered
+    // Each frame's item while the frame lives, so that one undo brings back is not made anew
+    // (for 300 frames, a long task).
+    this.itemOf = new WeakMap();  // frame -> <li>
     this.selectedId = null;       // the frame with the focus, always among the chosen
     this.chosenIds = new Set();   // the frames that "Show each frame for" applies to
     this.anchorId = null;         // where a run chosen with Shift starts
@@ -147,14 +150,14 @@ export class FrameView {
     const present = new Set();
     const frames = this.frames.frames;
     frames.forEach((f, i) => {
-      let item = this.items.get(f.id);
+      let item = this.items.get(f.id) || this.itemOf.get(f);
       if (item && item.dataset.key !== f.key) {
         item.remove();  // the frame was made anew in its place (fitted to a screen)
         item = null;
       }
-      if (!item) this.items.set(f.id, item = this.itemFor(f));
+      if (!item) this.itemOf.set(f, item = this.itemFor(f));
+      this.items.set(f.id, item);
       present.add(f.id);
-      this.label(item, f, i);
       if (this.list.children[i] !== item) this.list.insertBefore(item, this.list.children[i] || null);
     });
     for (const [id, item] of this.items) {
@@ -165,7 +168,7 @@ export class FrameView {
     }
     for (const id of this.chosenIds) if (!present.has(id)) this.chosenIds.delete(id);
     if (!present.has(this.selectedId)) this.select(oldIndex, false);
-    this.markSelection();
+    this.markSelection();  // names every item for its place
     // A removed item took the focus with it: give it to the frame now chosen.
     if (hadFocus && !this.list.contains(document.activeElement))
       (this.selectedId !== null ? this.items.get(this.selectedId) : this.focusWhenEmpty).focus();

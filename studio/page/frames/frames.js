@@ -1,20 +1,24 @@
 // The frame list: each frame is kept as its JPEG bytes, checked by scrpack's own inspection
 // when it comes in, with a small thumbnail; pictures for the preview are decoded on demand.
-import { ExifOrientation } from '../converting/exif_orientation.js';
-import { FileKinds } from '../converting/file_kinds.js';
+// The page's parts listen for its "change" events; a change the author made carries what it
+// was (`detail`: { action, ... }), so that it can be spoken and undone. A frame's bytes and
+// thumbnail are never changed in place, only replaced, so undo can keep them by reference.
+import * as ExifOrientation from '../converting/exif_orientation.js';
+import * as FileKinds from '../converting/file_kinds.js';
 
 export const kPageFrameBytes = 256 * 1024 * 1024;  // what the page's memory holds comfortably
 export const kThumbWidth = 96, kThumbHeight = 72;
 
-export class FrameList {
-  constructor(core, onChange) {
+export class FrameList extends EventTarget {
+  constructor(core) {
+    super();
     this.core = core;
-    this.onChange = onChange;
     this.frames = [];        // { id, name, bytes, key, width, height, coding, thumb, decodable, ticks }
     this.refused = [];       // { name, reason }
-    this.lastBatch = null;   // { files, added, refused, duplicates: [{ name, of }] }
+    this.lastBatch = null;   // { files, added, refused, duplicates: [{ name, file, of }] }
     this.nextId = 1;
     this.busy = false;
+    this.grouped = false;    // within group(): its parts are not changes of their own
     // Turn files that are not frames as they are into frames. Each is
     // async (name, bytes, facts) => null when the file is not its kind, or
     // { frames: [{ name, bytes, origin, ticks? }], note? } (frames may be empty when the author has
@@ -23,6 +27,31 @@ export class FrameList {
     this.converters = [];
     // The ticks a picture that comes without its own gets: the slideshow setting.
     this.pictureTicks = () => 1;
+  }
+
+  // `change`: { action, ... } for a change the author made, null for a step of one under way.
+  changed(change = null) {
+    this.dispatchEvent(new CustomEvent('change', { detail: this.grouped ? null : change }));
+  }
+
+  // Runs `work` (async) as one change: `change` once it is done, whatever it did meanwhile.
+  async group(change, work) {
+    this.grouped = true;
+    try {
+      await work();
+    } finally {
+      this.grouped = false;
+      this.changed(change);
+    }
+  }
+
+  // The frames in their order, each with the fields a change may give it anew, by reference.
+  snapshot() {
+    return this.frames.map((frame) => ({ frame, fields: pick(frame) }));
+  }
+  restore(snapshot) {
+    this.frames = snapshot.map(({ frame, fields }) => Object.assign(frame, fields));
+    this.changed();
   }
 
   totalBytes() { return this.frames.reduce((sum, f) => sum + f.bytes.length, 0); }
@@ -118,7 +147,7 @@ export class FrameList {
               continue;
             }
             const same = this.sameAs(result.frame);
-            if (same && !siblings.has(same)) batch.duplicates.push({ name: one.name, of: same });
+            if (same && !siblings.has(same)) batch.duplicates.push({ name: one.name, file: item.name, of: same });
             siblings.add(result.frame);
             this.frames.push(result.frame);
             batch.added++;
@@ -128,13 +157,13 @@ export class FrameList {
         }
         progress(i + 1, items.length);
         if (i % 16 === 15) {
-          this.onChange();  // the frames so far show while the rest come in
+          this.changed();  // the frames so far show while the rest come in
           await new Promise((r) => setTimeout(r, 0));
         }
       }
     } finally {
       this.busy = false;
-      this.onChange();
+      this.changed({ action: 'add', count: batch.added });
     }
   }
 
@@ -142,26 +171,33 @@ export class FrameList {
     if (from === to || from < 0 || to < 0 || from >= this.frames.length || to >= this.frames.length) return;
     const [frame] = this.frames.splice(from, 1);
     this.frames.splice(to, 0, frame);
-    this.onChange();
+    this.changed({ action: 'move', from, to });
   }
+  // The thumbnails of removed frames stay open: undo may bring the frames back.
   remove(index) {
-    const [frame] = this.frames.splice(index, 1);
-    if (frame && frame.thumb) frame.thumb.close();
-    this.onChange();
+    if (index < 0 || index >= this.frames.length) return;
+    this.frames.splice(index, 1);
+    this.changed({ action: 'remove', index });
   }
   clear() {
-    for (const f of this.frames) if (f.thumb) f.thumb.close();
+    const count = this.frames.length;
     this.frames = [];
-    this.onChange();
+    this.changed({ action: 'remove-all', count });
   }
   // Gives the frames at `indices` `ticks` each.
   setTicks(indices, ticks) {
     for (const i of indices) if (this.frames[i]) this.frames[i].ticks = ticks;
-    this.onChange();
+    this.changed({ action: 'duration', indices, ticks, count: this.frames.length });
   }
   sortByName() {
     const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
     this.frames.sort((a, b) => collator.compare(a.name, b.name));
-    this.onChange();
+    this.changed({ action: 'sort', count: this.frames.length });
   }
 }
+
+// What a change may give a frame anew: its duration, and its picture when it is made again
+// (fitted to a screen, made one size).
+const kChangingFields = ['ticks', 'bytes', 'key', 'width', 'height', 'coding', 'origin', 'thumb', 'thumbWidth',
+  'thumbHeight', 'decodable'];
+const pick = (frame) => Object.fromEntries(kChangingFields.map((name) => [name, frame[name]]));

@@ -8,9 +8,10 @@ import { FrameSizing } from '../converting/frame_sizing.js';
 import { plural } from '../shell/wording.js';
 
 export class SizeControls {
-  constructor(studio) {
-    this.studio = studio;
-    this.list = studio.list;
+  // `quality()`: the JPEG quality chosen for pictures made into frames.
+  constructor(list, quality) {
+    this.list = list;
+    this.quality = quality;
     this.making = false;
     this.target = 'frame-1';  // the size chosen, kept while the choices are made anew
     $('one-size-target').addEventListener('change', () => { this.target = $('one-size-target').value; });
@@ -66,13 +67,13 @@ export class SizeControls {
     this.show();
     let done;
     try {
-      done = await FrameSizing.makeOneSize(this.list, size, fill, this.studio.pictures.quality(), (i, n) => {
+      done = await FrameSizing.makeOneSize(this.list, size, fill, this.quality(), (i, n) => {
         $('one-size-result').hidden = false;
         $('one-size-result').textContent = 'Making ' + i + ' of ' + n + ' frames ' + where + '…';
       });
     } finally {
       this.making = this.list.busy = false;
-      this.list.onChange();
+      this.list.changed({ action: 'one-size' });
     }
     const words = ['Made ' + plural(done.made, 'frame', 'frames') + ' ' + where + (fill ? ', cut to fill it.' : ', each whole on black.')];
     if (done.failed.length) words.push(plural(done.failed.length, 'frame', 'frames') + ' could not be made that size: ' +

@@ -2,7 +2,7 @@
 // on a saver the page holds (PageSaver), while the browser decodes the pictures at the size the
 // show draws them (PreviewPictures). Stop gives the pictures back.
 import { PageSaver } from '../saver/page_saver.js';
-import { PreviewMessages } from './preview_messages.js';
+import * as PreviewMessages from './preview_messages.js';
 import { kPreviewPictureBytes, PreviewPictures } from './preview_pictures.js';
 
 const kScreens = {

@@ -3,7 +3,7 @@
 // the canvas back end as pieces. The show starts as soon as its first picture is there; a
 // part the show needs that was not foreseen (a moving frame larger than the screen) is asked
 // for by the back end and decoded first.
-import { ExifOrientation } from '../converting/exif_orientation.js';
+import * as ExifOrientation from '../converting/exif_orientation.js';
 
 // What the preview's pictures may take at most; past it the preview says so and does not play.
 export const kPreviewPictureBytes = 1024 * 1024 * 1024;

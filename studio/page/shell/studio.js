@@ -5,6 +5,8 @@ import { StudioCore } from '../saver/core.js';
 import { DurationControls } from '../frames/duration_controls.js';
 import { $ } from './elements.js';
 import { FrameDurations } from '../frames/frame_durations.js';
+import { FrameHistory } from '../frames/frame_history.js';
+import { speakChanges } from '../frames/frame_change_words.js';
 import { FrameView } from '../frames/frame_view.js';
 import { FrameList, kPageFrameBytes } from '../frames/frames.js';
 import { installMotionFrames } from '../converting/motion_setup.js';
@@ -13,6 +15,8 @@ import { PageSaver } from '../saver/page_saver.js';
 import { PictureControls } from '../converting/picture_controls.js';
 import { Preview } from '../preview/preview.js';
 import { SizeControls } from '../frames/size_controls.js';
+import { spokenBatch } from './batch_words.js';
+import { UndoControls } from '../frames/undo_controls.js';
 import { megabytes, plural } from './wording.js';
 
 // A name Windows accepts for a file: no path separators or reserved characters.
@@ -60,7 +64,8 @@ function openedVerdict(name, description) {
 export class Studio {
   constructor(module, backEndFor) {
     this.core = new StudioCore(module);
-    this.list = new FrameList(this.core, () => this.framesChanged());
+    this.list = new FrameList(this.core);
+    this.list.addEventListener('change', () => this.framesChanged());
     this.view = new FrameView($('frame-list'), this.list, $('add-frames'));
     this.preview = new Preview(this.core, $('display'), $('show-status'), $('show-message'), $('show-note'));
     this.preview.backEnd = backEndFor(this.preview.events());
@@ -69,10 +74,13 @@ export class Studio {
     this.revision = 0;         // counts changes to the work
     this.savedRevision = 0;    // the revision last downloaded
     this.applyCoreLimits();
-    this.durations = new DurationControls(this);
+    this.durations = new DurationControls(this.list, () => this.view.chosenIndices(), () => this.options().holdTicks);
     this.view.selectionChanged = () => this.durations.show();
-    this.pictures = new PictureControls(this);
-    this.sizes = new SizeControls(this);
+    this.pictures = new PictureControls(this.list, () => this.downloadSaver(true));
+    this.sizes = new SizeControls(this.list, () => this.pictures.quality());
+    this.history = new FrameHistory(this.list);
+    this.undo = new UndoControls(this.list, this.history);
+    speakChanges(this.list);
     this.wire();
     installMotionFrames(this);
     this.framesChanged();
@@ -110,6 +118,17 @@ export class Studio {
   unsaved() { return this.list.frames.length > 0 && this.revision !== this.savedRevision; }
 
   wire() {
+    this.wireAdding();
+    this.wireFrameTools();
+    this.wirePreview();
+    this.wireOptions();
+    this.wireDownload();
+    this.wireOpening();
+  }
+
+  // Files in: the button, its chooser and the drop zone; the page kept when a file misses the
+  // zone, and the question before leaving work never downloaded.
+  wireAdding() {
     $('add-frames').addEventListener('click', () => $('frame-input').click());
     $('frame-input').addEventListener('change', (e) => {
       this.addFiles([...e.target.files]);
@@ -136,19 +155,20 @@ export class Studio {
       e.preventDefault();
       e.returnValue = '';
     });
+  }
 
+  wireFrameTools() {
     $('sort-by-name').addEventListener('click', () => this.list.sortByName());
-    $('remove-all').addEventListener('click', () => {
-      const n = this.list.frames.length;
-      this.list.clear();
-      if (n) announce('Removed all ' + plural(n, 'frame', 'frames') + '.');
-    });
+    $('remove-all').addEventListener('click', () => this.list.clear());
     $('clear-refusals').addEventListener('click', () => {
       this.list.refused = [];
       this.list.lastBatch = null;
       this.showRefusals();
       $('add-frames').focus();
     });
+  }
+
+  wirePreview() {
     $('play').addEventListener('click', () => this.play());
     $('stop').addEventListener('click', () => {
       if ($('stop').getAttribute('aria-disabled') === 'true') return;
@@ -159,11 +179,21 @@ export class Studio {
     $('set-speed').addEventListener('input', () => { $('speed-value').textContent = $('set-speed').value; });
     for (const id of ['set-moving', 'set-stretch', 'set-reverse', 'set-speed', 'screen', 'hold-ticks', 'hide-credit'])
       $(id).addEventListener('change', () => this.replayIfPlaying());
+    $('screen').addEventListener('change', () => { if (!this.preview.active) this.preview.useScreen($('screen').value); });
+  }
+
+  // The rest and the credit line are part of the saver: a change to them is work to download.
+  wireOptions() {
     for (const id of ['hold-ticks', 'hide-credit'])
       $(id).addEventListener('change', () => { this.revision++; });
     $('hold-ticks').addEventListener('change', () => this.durations.show());
-    $('screen').addEventListener('change', () => { if (!this.preview.active) this.preview.useScreen($('screen').value); });
+  }
+
+  wireDownload() {
     $('download').addEventListener('click', () => this.downloadSaver());
+  }
+
+  wireOpening() {
     $('open-saver').addEventListener('click', () => $('saver-input').click());
     $('saver-input').addEventListener('change', (e) => {
       const file = e.target.files[0];
@@ -203,14 +233,9 @@ export class Studio {
   reportBatch() {
     const batch = this.list.lastBatch;
     if (!batch) return;
-    // A clip makes its frames later: its note says what to do, not "Added 0 frames".
-    const words = batch.added || !batch.notes.length ? ['Added ' + plural(batch.added, 'frame', 'frames') + '.'] : [];
-    if (batch.refused) words.push(batch.refused + ' of ' + plural(batch.files, 'file was', 'files were') + ' not added: ' +
-      this.list.refused.slice(-batch.refused).map((r) => r.name + ', ' + r.reason).join('; ') + '.');
-    if (batch.duplicates.length) words.push($('added-notes').textContent);
     this.showConversionNotes(batch.notes);
-    words.push(...batch.notes);
-    announce(words.join(' '));
+    announce(spokenBatch(batch, batch.refused ? this.list.refused.slice(-batch.refused) : [],
+      batch.duplicates.filter((d) => this.list.frames.includes(d.of)), this.list.frames));
   }
 
   // What converters said of the files just added ("made 30 frames…"), one line each.
@@ -403,19 +428,22 @@ export class Studio {
     const { name, bytes, description } = this.opened;
     this.preview.stop();
     this.showPlaying();
-    this.list.clear();
-    this.list.refused = [];
-    if (description.header) {
-      $('hold-ticks').value = Math.max(0, Math.min(this.core.maxHoldTicks, description.header.holdTicks));
-      $('hide-credit').checked = description.header.hideCredit !== 0;
-    }
-    const bits = playerBitsOf(bytes);
-    if (bits) $('player-bits').value = String(bits);
-    $('saver-name').value = name.replace(/\.scr$/i, '');
-    $('edit-opened').focus();
-    await this.addFiles(description.records.map(([offset, size], i) => ({
-      name: frameFileName(i + 1), bytes: bytes.slice(offset, offset + size), frame: true,
-      ticks: description.durations ? description.durations[i] : 1 })));
+    // One change for undo: the frames there were before, and the saver's in their place.
+    await this.list.group({ action: 'replace', name }, async () => {
+      this.list.clear();
+      this.list.refused = [];
+      if (description.header) {
+        $('hold-ticks').value = Math.max(0, Math.min(this.core.maxHoldTicks, description.header.holdTicks));
+        $('hide-credit').checked = description.header.hideCredit !== 0;
+      }
+      const bits = playerBitsOf(bytes);
+      if (bits) $('player-bits').value = String(bits);
+      $('saver-name').value = name.replace(/\.scr$/i, '');
+      $('edit-opened').focus();
+      await this.addFiles(description.records.map(([offset, size], i) => ({
+        name: frameFileName(i + 1), bytes: bytes.slice(offset, offset + size), frame: true,
+        ticks: description.durations ? description.durations[i] : 1 })));
+    });
     // Taken as it was opened: nothing to lose yet.
     this.savedRevision = this.revision;
   }
