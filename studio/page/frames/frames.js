@@ -2,6 +2,7 @@
 // when it comes in, with a small thumbnail; pictures for the preview are decoded on demand.
 import { ExifOrientation } from '../converting/exif_orientation.js';
 import { FileKinds } from '../converting/file_kinds.js';
+import { PictureWorker } from '../converting/picture_worker.js';
 
 export const kPageFrameBytes = 256 * 1024 * 1024;  // what the page's memory holds comfortably
 export const kThumbWidth = 96, kThumbHeight = 72;
@@ -64,8 +65,8 @@ export class FrameList {
     frame.thumbWidth = Math.max(1, Math.round(frame.width * scale));
     frame.thumbHeight = Math.max(1, Math.round(frame.height * scale));
     try {
-      frame.thumb = await createImageBitmap(new Blob([ExifOrientation.asStored(frame.bytes)], { type: 'image/jpeg' }), {
-        resizeWidth: frame.thumbWidth, resizeHeight: frame.thumbHeight, resizeQuality: 'medium' });
+      frame.thumb = await PictureWorker.thumbnail(ExifOrientation.asStored(frame.bytes), 'image/jpeg',
+        frame.thumbWidth, frame.thumbHeight);
       frame.decodable = true;
     } catch (e) {
       frame.decodable = false;  // scrpack takes it; this browser's decoder does not

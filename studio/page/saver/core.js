@@ -12,6 +12,7 @@ export class StudioCore {
                     default: module._studio_default_speed() };
     this.maxHoldTicks = module._studio_max_hold_ticks();
     this.maxFrameTicks = module._studio_max_frame_ticks();
+    this.maxFrameSide = module._studio_max_frame_side();
     // A tick is speedTimesTickMs / Speed ms; the player's timer takes it rounded (tickMs).
     this.speedTimesTickMs = module._studio_speed_times_tick_ms();
     this.tickMs = (speed) => module._studio_tick_ms(speed);
