@@ -3,16 +3,19 @@
 // the page from answering. The page opens from disk as one file, so the worker's script is
 // the text of pictureJob below, given to it as a Blob URL. Where no worker can start, the
 // same function runs on the page itself.
+import { JpegEncoding } from './jpeg_encoding.js';
 
-// One job, in the worker or on the page: self-contained, as its text becomes the worker's.
+// One job, in the worker or on the page: self-contained but for `jpeg`, JpegEncoding (in the
+// worker, an object of its encode method's text), as its text becomes the worker's.
 //   { op: 'encode', bytes, type, size, fit, fitIfTooLarge, maxSide, quality }: the picture
-//     decoded (turned as its EXIF says), scaled to exactly `size`, or down to fit `fit`
+//     decoded (turned as its EXIF says), scaled to exactly `size` (the part `box` says of it,
+//     placed as `box` says, when given), or down to fit `fit`
 //     ({ width, height }), or down to fit `fitIfTooLarge` when a side is over `maxSide`, on a
 //     black ground, encoded as a JPEG at `quality` (1..100): { bytes, width, height, fitted }
 //     (fitted: by `fitIfTooLarge`); a picture whose sides would still exceed `maxSide` is
 //     not encoded: { tooLarge: { width, height } }, its size as decoded.
 //   { op: 'thumb', bytes, width, height }: the picture decoded at that size: { bitmap }.
-async function pictureJob(job) {
+async function pictureJob(job, jpeg) {
   const blob = new Blob([job.bytes], { type: job.type });
   if (job.op === 'thumb') {
     return { bitmap: await createImageBitmap(blob, { resizeWidth: job.width, resizeHeight: job.height, resizeQuality: 'medium' }) };
@@ -30,16 +33,12 @@ async function pictureJob(job) {
       height = Math.max(1, Math.round(height * scale));
     }
     if (width > job.maxSide || height > job.maxSide) return { tooLarge: { width: decoded.width, height: decoded.height } };
+    if (job.box) return { bytes: await jpeg.encode(decoded, width, height, job.quality, job.box), width, height };
     const scaled = width === decoded.width && height === decoded.height ? decoded :
       await createImageBitmap(decoded, { resizeWidth: width, resizeHeight: height, resizeQuality: 'high' });
     try {
-      const canvas = new OffscreenCanvas(width, height);
-      const context = canvas.getContext('2d');
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, width, height);
-      context.drawImage(scaled, 0, 0, width, height);
-      const out = await canvas.convertToBlob({ type: 'image/jpeg', quality: job.quality / 100 });
-      return { bytes: new Uint8Array(await out.arrayBuffer()), width, height, fitted: tooLarge && !job.size && !job.fit };
+      const bytes = await jpeg.encode(scaled, width, height, job.quality);
+      return { bytes, width, height, fitted: tooLarge && !job.size && !job.fit };
     } finally {
       if (scaled !== decoded) scaled.close();
     }
@@ -49,10 +48,12 @@ async function pictureJob(job) {
 }
 
 function workerScript() {
+  // The quality is always given, so encode's default (the page's constant) is never read here.
   return 'const pictureJob = ' + pictureJob.toString() + ';\n' +
+    'const jpeg = { ' + JpegEncoding.encode.toString() + ' };\n' +
     'self.onmessage = async ({ data: { id, job } }) => {\n' +
     '  try {\n' +
-    '    const result = await pictureJob(job);\n' +
+    '    const result = await pictureJob(job, jpeg);\n' +
     '    self.postMessage({ id, result }, [result.bytes ? result.bytes.buffer : result.bitmap].filter(Boolean));\n' +
     '  } catch (e) {\n' +
     '    self.postMessage({ id, error: String(e && e.message || e) });\n' +
@@ -83,7 +84,7 @@ export const PictureWorker = (() => {
         worker.terminate();
         worker = null;
         failed = true;
-        for (const call of waiting.values()) pictureJob(call.job).then(call.resolve, call.reject);
+        for (const call of waiting.values()) pictureJob(call.job, JpegEncoding).then(call.resolve, call.reject);
         waiting.clear();
       };
     } catch (e) {
@@ -96,7 +97,7 @@ export const PictureWorker = (() => {
   // copy of a photo takes tens of ms: it starts a task of its own, not the end of the caller's
   // (which has just read the same bytes into the core).
   async function run(job) {
-    if (!start()) return pictureJob(job);
+    if (!start()) return pictureJob(job, JpegEncoding);
     await new Promise((resolve) => setTimeout(resolve, 0));
     const id = nextId++;
     const sent = { ...job, bytes: job.bytes.slice() };
@@ -108,8 +109,8 @@ export const PictureWorker = (() => {
 
   return {
     // { bytes, width, height } of the picture encoded as a JPEG, or { tooLarge: { width, height } }.
-    encode(bytes, type, { size = null, fit = null, fitIfTooLarge = null, maxSide, quality }) {
-      return run({ op: 'encode', bytes, type, size, fit, fitIfTooLarge, maxSide, quality });
+    encode(bytes, type, { size = null, box = null, fit = null, fitIfTooLarge = null, maxSide, quality }) {
+      return run({ op: 'encode', bytes, type, size, box, fit, fitIfTooLarge, maxSide, quality });
     },
     // The picture decoded at width x height, as an ImageBitmap.
     async thumbnail(bytes, type, width, height) {
