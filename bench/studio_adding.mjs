@@ -1,6 +1,7 @@
 // Adding photos to the authoring page and fitting them, in headless Chromium: the longest
-// main-thread task ('longtask' entries) while 10 photos of 8 to 12 MP come in, and while
-// "Fit frames" scales them to 1920 x 1080, with the time each takes. The photos are made once
+// main-thread task ('longtask' entries), the tasks over 200 ms and the time blocked past 50 ms
+// a task, while 10 photos of 8 to 12 MP come in, and while "Fit frames" scales them to
+// 1920 x 1080, with the time each takes. The photos are made once
 // with ImageMagick: a plasma fractal with grain, which compresses and decodes like a photo
 // (a gradient decodes in no time and hides the cost).
 //
@@ -57,8 +58,13 @@ async function main() {
       }).observe({ type: 'longtask', buffered: true });
     });
     const now = () => page.evaluate(() => performance.now());
-    const longest = (from, to) => page.evaluate((from, to) => Math.round(Math.max(0,
-      ...window.benchTasks.filter(([start, d]) => start + d > from && start < to).map(([, d]) => d))), from, to);
+    // The longest task in the phase, how many passed 200 ms, and the time they blocked past
+    // 50 ms each (what a user waits for in all).
+    const tasks = (from, to) => page.evaluate((from, to) => {
+      const d = window.benchTasks.filter(([start, d]) => start + d > from && start < to).map(([, d]) => d);
+      return { longestMs: Math.round(Math.max(0, ...d)), over200: d.filter((x) => x > 200).length,
+        blockingMs: Math.round(d.reduce((sum, x) => sum + x - 50, 0)) };
+    }, from, to);
     const report = { label: o.label, photos: photos.length };
 
     const addStart = await now();
@@ -69,7 +75,7 @@ async function main() {
     const addEnd = await now();
     report.added = await page.evaluate(() => window.studio.list.frames.length);
     report.addSeconds = +((addEnd - addStart) / 1000).toFixed(1);
-    report.longestTaskAddingMs = await longest(addStart, addEnd);
+    report.adding = await tasks(addStart, addEnd);
 
     await page.select('#fit-screen', '1920x1080');
     const fitStart = await now();
@@ -78,7 +84,7 @@ async function main() {
       /^Fitted/.test(document.getElementById('fit-result').textContent), { timeout: 600000, polling: 100 });
     const fitEnd = await now();
     report.fitSeconds = +((fitEnd - fitStart) / 1000).toFixed(1);
-    report.longestTaskFittingMs = await longest(fitStart, fitEnd);
+    report.fitting = await tasks(fitStart, fitEnd);
     report.fitted = await page.evaluate(() => window.studio.list.frames.filter((f) => f.width <= 1920 && f.height <= 1080).length);
     console.log(JSON.stringify(report));
   } finally {
