@@ -50,7 +50,7 @@ export const FrameFitting = {
         changes.set(size, change);
         if (frame.thumb) frame.thumb.close();
         Object.assign(frame, {
-          bytes, key: list.core.contentKey(bytes), width: facts.width, height: facts.height, coding: facts.coding,
+          bytes, key: facts.key, width: facts.width, height: facts.height, coding: facts.coding,
           thumb: null, origin: (frame.origin ? frame.origin + ', ' : '') + 'fitted to ' + screen.width + ' x ' + screen.height,
         });
         await list.makeThumb(frame);

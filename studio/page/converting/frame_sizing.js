@@ -47,7 +47,7 @@ export const FrameSizing = {
         if (facts.problem) throw new Error(facts.problem);
         if (frame.thumb) frame.thumb.close();
         Object.assign(frame, {
-          bytes, key: list.core.contentKey(bytes), width: facts.width, height: facts.height, coding: facts.coding,
+          bytes, key: facts.key, width: facts.width, height: facts.height, coding: facts.coding,
           thumb: null, origin: (frame.origin ? frame.origin + ', ' : '') + (fill ? 'cut to fill ' : 'placed whole on ') +
             size.width + ' x ' + size.height,
         });

@@ -51,7 +51,7 @@ export class FrameList {
     facts = facts || this.core.inspectJpeg(bytes);
     if (facts.problem) return { reason: FileKinds.refusal(bytes, facts.problem) };
     const frame = {
-      id: this.nextId++, name, bytes, key: this.core.contentKey(bytes), origin,
+      id: this.nextId++, name, bytes, key: facts.key || this.core.contentKey(bytes), origin,
       width: facts.width, height: facts.height, coding: facts.coding, thumb: null, decodable: true, ticks,
     };
     await this.makeThumb(frame);
