@@ -13,6 +13,7 @@
 
 #include "common/product_info.h"
 #include "common/saver_settings.h"
+#include "payload/jpeg_frame_header.h"
 #include "payload/payload_format.h"
 #include "platform/events.h"
 #include "platform/wasm/content_key.h"
@@ -208,6 +209,9 @@ EMSCRIPTEN_KEEPALIVE std::int32_t studio_tick_ms(int speed) {
 }
 EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_hold_ticks() { return payload::kMaxHoldTicks; }
 EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_frame_ticks() { return payload::kMaxFrameTicks; }
+// The longest side of a frame the player takes to its decoder: a picture larger than this is
+// fitted or refused before the page encodes it.
+EMSCRIPTEN_KEEPALIVE std::int32_t studio_max_frame_side() { return payload::kMaxFrameSide; }
 
 EMSCRIPTEN_KEEPALIVE const char* studio_version() { return LUMENWEAVE_VERSION_TEXT; }
 

@@ -1,5 +1,6 @@
 // What a file that cannot be a frame is, told from its first bytes, so a refusal names it
-// ("a PNG picture", "a video") instead of only saying what it lacks.
+// ("a PNG picture", "a video") instead of only saying what it lacks. The kinds and their names
+// are scrpack's (tools/scrpack/input_kinds.cpp).
 
 const ascii = (bytes, at, text) =>
   bytes.length >= at + text.length && [...text].every((c, i) => bytes[at + i] === c.charCodeAt(0));
@@ -23,12 +24,17 @@ function isText(bytes) {
   return true;
 }
 
+// An SVG picture is text with an svg element near its start, after any XML prologue.
+const isSvg = (bytes) => /<svg[\s>]/.test(new TextDecoder().decode(bytes.subarray(0, 4096)));
+
 const signatures = [
   [(b) => startsWith(b, [0x89, 0x50, 0x4E, 0x47, 0x0D, 0x0A, 0x1A, 0x0A]), 'picture', 'a PNG picture'],
   [(b) => ascii(b, 0, 'GIF87a') || ascii(b, 0, 'GIF89a'), 'picture', 'a GIF picture'],
   [(b) => ascii(b, 0, 'RIFF') && ascii(b, 8, 'WEBP'), 'picture', 'a WebP picture'],
   [(b) => ascii(b, 0, 'BM') && b.length >= 26, 'picture', 'a BMP picture'],
   [(b) => startsWith(b, [0x49, 0x49, 0x2A, 0x00]) || startsWith(b, [0x4D, 0x4D, 0x00, 0x2A]), 'picture', 'a TIFF picture'],
+  // JPEG XL: a bare codestream, or the ISO box container whose first box is 'JXL '.
+  [(b) => startsWith(b, [0xFF, 0x0A]) || ascii(b, 4, 'JXL '), 'picture', 'a JPEG XL picture'],
   [(b) => startsWith(b, [0x1A, 0x45, 0xDF, 0xA3]), 'video', 'a video (WebM or Matroska)'],
   [(b) => ascii(b, 0, 'RIFF') && ascii(b, 8, 'AVI '), 'video', 'a video (AVI)'],
   [(b) => startsWith(b, [0x00, 0x00, 0x01, 0xBA]) || startsWith(b, [0x00, 0x00, 0x01, 0xB3]), 'video', 'a video (MPEG)'],
@@ -50,7 +56,7 @@ export function identify(bytes) {
   const media = isoMediaKind(bytes);
   if (media) return media;
   for (const [test, kind, name] of signatures) if (test(bytes)) return { kind, name };
-  if (isText(bytes)) return { kind: 'text', name: 'a text file' };
+  if (isText(bytes)) return isSvg(bytes) ? { kind: 'picture', name: 'an SVG picture' } : { kind: 'text', name: 'a text file' };
   return { kind: 'other', name: null };
 }
 

@@ -1,8 +1,10 @@
 // Frames scaled down to fit a screen, proportions kept, and encoded anew: each stays in its
 // place with its name, its bytes, size and thumbnail replaced. The pixels scaled are the
-// frame's as stored, the ones the player draws.
+// frame's as stored, the ones the player draws. The scaling and encoding run in the picture
+// worker, so the page answers while photos are fitted.
 import * as ExifOrientation from './exif_orientation.js';
 import { JpegEncoding } from './jpeg_encoding.js';
+import * as PictureWorker from './picture_worker.js';
 
 export const FrameFitting = {
   // "1920x1080" -> { width, height }; null for "as they are".
@@ -38,14 +40,8 @@ export const FrameFitting = {
       const frame = frames[i];
       const { width, height } = this.fitted(frame, screen);
       try {
-        const bitmap = await createImageBitmap(new Blob([ExifOrientation.asStored(frame.bytes)], { type: 'image/jpeg' }),
-          { resizeWidth: width, resizeHeight: height, resizeQuality: 'high' });
-        let bytes;
-        try {
-          bytes = await JpegEncoding.encode(bitmap, width, height, quality);
-        } finally {
-          bitmap.close();
-        }
+        const { bytes } = await PictureWorker.encode(ExifOrientation.asStored(frame.bytes), 'image/jpeg',
+          { size: { width, height }, maxSide: list.core.maxFrameSide, quality });
         const facts = list.core.inspectJpeg(bytes);
         if (facts.problem) throw new Error(facts.problem);
         const size = frame.width + ' x ' + frame.height + ' -> ' + facts.width + ' x ' + facts.height;
@@ -53,7 +49,7 @@ export const FrameFitting = {
         change.count++;
         changes.set(size, change);
         Object.assign(frame, {
-          bytes, key: list.core.contentKey(bytes), width: facts.width, height: facts.height, coding: facts.coding,
+          bytes, key: facts.key, width: facts.width, height: facts.height, coding: facts.coding,
           thumb: null, origin: (frame.origin ? frame.origin + ', ' : '') + 'fitted to ' + screen.width + ' x ' + screen.height,
         });
         await list.makeThumb(frame);

@@ -2,9 +2,10 @@
 // another size comes out squashed or stretched. Each frame of another size is drawn anew on a
 // black picture of the size chosen, whole (scaled to fit inside it, the rest black) or filling
 // it (scaled to cover it, the overflow cut off evenly on both sides), and encoded as JPEG. The
-// pixels drawn are the frame's as stored, the ones the player draws.
+// pixels drawn are the frame's as stored, the ones the player draws. The drawing and encoding
+// run in the picture worker.
 import * as ExifOrientation from './exif_orientation.js';
-import { JpegEncoding } from './jpeg_encoding.js';
+import * as PictureWorker from './picture_worker.js';
 
 export const FrameSizing = {
   // The frames whose size is not frame 1's.
@@ -38,18 +39,14 @@ export const FrameSizing = {
     for (let i = 0; i < frames.length; i++) {
       const frame = frames[i];
       try {
-        const bitmap = await createImageBitmap(new Blob([ExifOrientation.asStored(frame.bytes)], { type: 'image/jpeg' }));
-        let bytes;
-        try {
-          const box = this.placement(bitmap.width, bitmap.height, size.width, size.height, fill);
-          bytes = await JpegEncoding.encode(bitmap, size.width, size.height, quality, box);
-        } finally {
-          bitmap.close();
-        }
+        // The frame's size is its pixels' as stored, the ones decoded here.
+        const box = this.placement(frame.width, frame.height, size.width, size.height, fill);
+        const { bytes } = await PictureWorker.encode(ExifOrientation.asStored(frame.bytes), 'image/jpeg',
+          { size, box, maxSide: list.core.maxFrameSide, quality });
         const facts = list.core.inspectJpeg(bytes);
         if (facts.problem) throw new Error(facts.problem);
         Object.assign(frame, {
-          bytes, key: list.core.contentKey(bytes), width: facts.width, height: facts.height, coding: facts.coding,
+          bytes, key: facts.key, width: facts.width, height: facts.height, coding: facts.coding,
           thumb: null, origin: (frame.origin ? frame.origin + ', ' : '') + (fill ? 'cut to fill ' : 'placed whole on ') +
             size.width + ' x ' + size.height,
         });

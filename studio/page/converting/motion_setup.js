@@ -1,16 +1,11 @@
 // Animations and video clips join the frame list's converters; the frames they make are
-// encoded at the page's JPEG quality where it has a setting for it.
+// encoded at the page's JPEG quality.
 import * as AnimationFrames from './animation_frames.js';
 import { ClipPanel } from './clip_panel.js';
 import { $ } from '../shell/elements.js';
-import { JpegEncoding } from './jpeg_encoding.js';
 
 export function installMotionFrames(studio) {
-  const quality = () => {
-    const input = document.querySelector('input[id*="quality"]');
-    const value = input ? Number(input.value) : NaN;
-    return Number.isInteger(value) && value >= 1 && value <= 100 ? value : JpegEncoding.kDefaultQuality;
-  };
+  const quality = () => studio.pictures.quality();
   const list = studio.list;
   list.converters.push(AnimationFrames.converter(() => ({
     keepTiming: !$('animation-each-frame').checked,

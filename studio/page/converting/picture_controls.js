@@ -17,13 +17,15 @@ export class PictureControls {
     this.list = list;
     this.downloadAnyway = downloadAnyway;
     this.fitting = false;
-    this.converter = PictureConverter.make(() => ({ quality: this.quality(), upright: $('turn-upright').checked }));
+    this.converter = PictureConverter.make(() => ({
+      quality: this.quality(), upright: $('turn-upright').checked, fit: this.screen(), maxSide: studio.core.maxFrameSide }));
     this.list.converters.push(this.converter);
     this.wire();
   }
 
   static sizeText(screen) { return screen.width + ' x ' + screen.height; }
 
+  // The JPEG quality every frame the page encodes is made at: the one place it is read.
   quality() {
     const value = Number($('jpeg-quality').value);
     return Number.isInteger(value) && value >= 1 && value <= 100 ? value : JpegEncoding.kDefaultQuality;

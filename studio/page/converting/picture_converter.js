@@ -1,18 +1,20 @@
-// Still pictures made into frames: PNG, WebP, BMP, one-frame GIF, AVIF, and JPEGs the player
-// cannot decode (CMYK, 12-bit, arithmetic-coded...) are decoded by the browser and encoded
-// anew as baseline JPEG. A photo whose EXIF orientation turns it is turned upright the same
-// way, by choice, since the player draws JPEG pixels as stored. Animations and videos are left
-// to the converters made for them; a file the browser cannot decode is left to the refusal
-// that names what it is.
+// Still pictures made into frames: PNG, WebP, BMP, one-frame GIF, AVIF, JPEG XL (where the
+// browser decodes it), SVG, and JPEGs the player cannot decode (CMYK, 12-bit,
+// arithmetic-coded...) are decoded by the browser and encoded anew as baseline JPEG. A photo
+// whose EXIF orientation turns it is turned upright the same way, by choice, since the player
+// draws JPEG pixels as stored. A picture with a side longer than the player takes is fitted to
+// the screen chosen under "Fit to a screen", or refused before it is encoded. Animations and
+// videos are left to the converters made for them; a file the browser cannot decode is left to
+// the refusal that names what it is.
 import * as ExifOrientation from './exif_orientation.js';
 import * as FileKinds from './file_kinds.js';
-import { JpegEncoding } from './jpeg_encoding.js';
 import * as PictureFrameCount from './picture_frame_count.js';
+import * as PictureWorker from './picture_worker.js';
+import * as SvgPictures from './svg_pictures.js';
 
-const kMaxSide = 32767;  // the most the player's decoder takes on a side
 const types = {
   PNG: 'image/png', GIF: 'image/gif', WebP: 'image/webp', BMP: 'image/bmp',
-  AVIF: 'image/avif', TIFF: 'image/tiff', HEIC: 'image/heic',
+  AVIF: 'image/avif', TIFF: 'image/tiff', HEIC: 'image/heic', 'JPEG XL': 'image/jxl',
 };
 
 const isJpeg = (bytes) => bytes.length >= 2 && bytes[0] === 0xFF && bytes[1] === 0xD8;
@@ -34,24 +36,27 @@ function jpegKind(facts) {
   return 'JPEG';
 }
 
-// The picture drawn by the browser (turned as its EXIF says) and encoded as a frame.
-async function encoded(bytes, type, quality) {
-  const bitmap = await createImageBitmap(new Blob([bytes], { type }));
-  try {
-    const { width, height } = JpegEncoding.fit(bitmap.width, bitmap.height, kMaxSide, kMaxSide);
-    return await JpegEncoding.encode(bitmap, width, height, quality);
-  } finally {
-    bitmap.close();
-  }
-}
+// A picture with a side longer than the player takes, not encoded: its kind, size and what
+// makes it a frame.
+const tooLargeReason = (label, { width, height }, maxSide) =>
+  (/^[aeiou]/i.test(label) ? 'an ' : 'a ') + label + ' picture of ' + width + ' x ' + height +
+  ' pixels, more than the player\'s ' + maxSide + ' a side: choose a screen under "Fit to a screen" to fit it as it comes in';
 
-async function fromJpeg(name, bytes, facts, { quality, upright }) {
+const fittedTo = (made, settings) =>
+  made.fitted ? ', fitted to ' + settings.fit.width + ' x ' + settings.fit.height : '';
+
+// The picture drawn by the browser (turned as its EXIF says) and encoded as a frame, in
+// the picture worker: { bytes, fitted } or { tooLarge }.
+const encoded = (bytes, type, settings) => PictureWorker.encode(bytes, type,
+  { fitIfTooLarge: settings.fit, maxSide: settings.maxSide, quality: settings.quality });
+
+async function fromJpeg(name, bytes, facts, settings) {
   const turned = ExifOrientation.read(bytes) !== ExifOrientation.kAsStored;
   if (!facts.problem) {
     if (!turned) return null;  // taken as it is
-    if (!upright) return { frames: [{ name, bytes, origin: 'as stored, not turned upright' }] };
+    if (!settings.upright) return { frames: [{ name, bytes, origin: 'as stored, not turned upright' }] };
     try {
-      return { frames: [{ name, bytes: await encoded(bytes, 'image/jpeg', quality), origin: 'turned upright' }] };
+      return { frames: [{ name, bytes: (await encoded(bytes, 'image/jpeg', settings)).bytes, origin: 'turned upright' }] };
     } catch (e) {
       return { frames: [{ name, bytes, origin: 'as stored: this browser could not turn it upright' }] };
     }
@@ -59,31 +64,46 @@ async function fromJpeg(name, bytes, facts, { quality, upright }) {
   if (!wholeJpeg(bytes, facts)) return null;
   let made;
   try {
-    made = await encoded(upright ? bytes : ExifOrientation.asStored(bytes), 'image/jpeg', quality);
+    made = await encoded(settings.upright ? bytes : ExifOrientation.asStored(bytes), 'image/jpeg', settings);
   } catch (e) {
     return null;  // the browser cannot decode it either: scrpack's reason stands
   }
-  return { frames: [{ name, bytes: made, origin: 'from ' + jpegKind(facts) + (turned && upright ? ', turned upright' : '') }] };
+  if (made.tooLarge) return { reason: tooLargeReason(jpegKind(facts), made.tooLarge, settings.maxSide) };
+  const from = 'from ' + jpegKind(facts) + (turned && settings.upright ? ', turned upright' : '');
+  return { frames: [{ name, bytes: made.bytes, origin: from + fittedTo(made, settings) }] };
 }
 
-async function fromPicture(name, bytes, quality) {
+// The box an SVG picture is drawn to fill: the screen chosen, else this screen's pixels.
+const svgBox = (settings) => settings.fit || {
+  width: Math.round(screen.width * (window.devicePixelRatio || 1)),
+  height: Math.round(screen.height * (window.devicePixelRatio || 1)),
+};
+
+async function fromPicture(name, bytes, settings) {
   const { kind, name: what } = FileKinds.identify(bytes);
   if (kind !== 'picture') return null;
-  const label = (/^an? (\S+) picture$/.exec(what) || [])[1];
+  const label = (/^an? (.+) picture$/.exec(what) || [])[1];
+  if (label === 'SVG') {
+    const made = await SvgPictures.frame(bytes, svgBox(settings), settings.maxSide, settings.quality);
+    return made && { frames: [{ name, bytes: made.bytes, origin: 'from SVG, drawn at ' + made.width + ' x ' + made.height }] };
+  }
   const type = types[label];
   if (!type) return null;
+  let made;
   try {
     // More than one frame is an animation; none, a file the decoder could not read.
     if (await PictureFrameCount.count(bytes, type) !== 1) return null;
-    return { frames: [{ name, bytes: await encoded(bytes, type, quality), origin: 'from ' + label }] };
+    made = await encoded(bytes, type, settings);
   } catch (e) {
     return null;  // not decodable here: refused as what it is
   }
+  if (made.tooLarge) return { reason: tooLargeReason(label, made.tooLarge, settings.maxSide) };
+  return { frames: [{ name, bytes: made.bytes, origin: 'from ' + label + fittedTo(made, settings) }] };
 }
 
-// A converter for FrameList.converters; `settings()` gives { quality, upright } as they
-// are when a file comes in.
+// A converter for FrameList.converters; `settings()` gives { quality, upright, fit, maxSide }
+// as they are when a file comes in (fit: the screen chosen, or null).
 export function make(settings) {
   return async (name, bytes, facts) =>
-    isJpeg(bytes) ? fromJpeg(name, bytes, facts, settings()) : fromPicture(name, bytes, settings().quality);
+    isJpeg(bytes) ? fromJpeg(name, bytes, facts, settings()) : fromPicture(name, bytes, settings());
 }

@@ -5,6 +5,7 @@
 // thumbnail are never changed in place, only replaced, so undo can keep them by reference.
 import * as ExifOrientation from '../converting/exif_orientation.js';
 import * as FileKinds from '../converting/file_kinds.js';
+import * as PictureWorker from '../converting/picture_worker.js';
 
 export const kPageFrameBytes = 256 * 1024 * 1024;  // what the page's memory holds comfortably
 export const kThumbWidth = 96, kThumbHeight = 72;
@@ -79,7 +80,7 @@ export class FrameList extends EventTarget {
     facts = facts || this.core.inspectJpeg(bytes);
     if (facts.problem) return { reason: FileKinds.refusal(bytes, facts.problem) };
     const frame = {
-      id: this.nextId++, name, bytes, key: this.core.contentKey(bytes), origin,
+      id: this.nextId++, name, bytes, key: facts.key || this.core.contentKey(bytes), origin,
       width: facts.width, height: facts.height, coding: facts.coding, thumb: null, decodable: true, ticks,
     };
     await this.makeThumb(frame);
@@ -93,8 +94,8 @@ export class FrameList extends EventTarget {
     frame.thumbWidth = Math.max(1, Math.round(frame.width * scale));
     frame.thumbHeight = Math.max(1, Math.round(frame.height * scale));
     try {
-      frame.thumb = await createImageBitmap(new Blob([ExifOrientation.asStored(frame.bytes)], { type: 'image/jpeg' }), {
-        resizeWidth: frame.thumbWidth, resizeHeight: frame.thumbHeight, resizeQuality: 'medium' });
+      frame.thumb = await PictureWorker.thumbnail(ExifOrientation.asStored(frame.bytes), 'image/jpeg',
+        frame.thumbWidth, frame.thumbHeight);
       frame.decodable = true;
     } catch (e) {
       frame.decodable = false;  // scrpack takes it; this browser's decoder does not

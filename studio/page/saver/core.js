@@ -12,6 +12,7 @@ export class StudioCore {
                     default: module._studio_default_speed() };
     this.maxHoldTicks = module._studio_max_hold_ticks();
     this.maxFrameTicks = module._studio_max_frame_ticks();
+    this.maxFrameSide = module._studio_max_frame_side();
     // A tick is speedTimesTickMs / Speed ms; the player's timer takes it rounded (tickMs).
     this.speedTimesTickMs = module._studio_speed_times_tick_ms();
     this.tickMs = (speed) => module._studio_tick_ms(speed);
@@ -32,16 +33,18 @@ export class StudioCore {
 
   json(pointer) { return JSON.parse(this.m.UTF8ToString(pointer)); }
 
-  // scrpack's facts about one JPEG file: { problem, width, height, components, coding }.
+  // scrpack's facts about one JPEG file: { problem, width, height, components, coding }, with
+  // its content key, from one copy of the bytes (a photo's copy costs more than either).
   inspectJpeg(bytes) {
-    return this.withBytes(bytes, (p) => this.json(this.m._studio_inspect_jpeg(p, bytes.length)));
+    return this.withBytes(bytes, (p) => ({ ...this.json(this.m._studio_inspect_jpeg(p, bytes.length)),
+      key: this.keyAt(p, bytes.length) }));
   }
 
-  contentKey(bytes) {
-    return this.withBytes(bytes, (p) => {
-      const words = this.m._studio_content_key(p, bytes.length) >> 2;
-      return CanvasBackEnd.keyText(this.m.HEAPU32[words], this.m.HEAPU32[words + 1], bytes.length);
-    });
+  contentKey(bytes) { return this.withBytes(bytes, (p) => this.keyAt(p, bytes.length)); }
+
+  keyAt(pointer, size) {
+    const words = this.m._studio_content_key(pointer, size) >> 2;
+    return CanvasBackEnd.keyText(this.m.HEAPU32[words], this.m.HEAPU32[words + 1], size);
   }
 
   // scrpack info's listing of a saver: { status, listing, header?, records: [[offset, size]],

@@ -93,7 +93,9 @@ export class Studio {
     MotionTiming.defaultSpeed = usual;
     MotionTiming.kSpeedTimesTickMs = this.core.speedTimesTickMs;
     MotionTiming.tickMsOf = this.core.tickMs;
-    $('tick-ms').textContent = Math.round(MotionTiming.tickMs());
+    $('tick-ms').textContent = $('animation-tick-ms').textContent = MotionTiming.tickMs();
+    $('default-speed').textContent = usual;
+    $('default-rate').textContent = Math.round(MotionTiming.defaultRate());
     Object.assign($('set-speed'), { min: slowest, max: fastest, value: usual });
     $('speed-value').textContent = usual;
     $('hold-ticks').max = this.core.maxHoldTicks;
