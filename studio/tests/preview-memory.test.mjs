@@ -53,7 +53,7 @@ async function playToTheEnd() {
     !document.getElementById('show-message').hidden, { timeout: 30000 });
 }
 
-test('Play says "Starting…" with its progress until every picture is there, never "Not playing."', async () => {
+test('Play says "Preparing n of N" with its progress until every picture is there, never "Not playing."', async () => {
   await page.evaluate(() => {
     const status = document.getElementById('show-status');
     window.statusesSeen = [];
@@ -62,8 +62,8 @@ test('Play says "Starting…" with its progress until every picture is there, ne
   });
   await playToTheEnd();
   const seen = await page.evaluate(() => window.statusesSeen);
-  assert.match(seen[0], /^Starting… 0 of 3 pictures ready\.$/);
-  assert.ok(seen.includes('Starting… 2 of 3 pictures ready.'), seen.join(' | '));
+  assert.match(seen[0], /^Preparing 0 of 3 pictures…$/);
+  assert.ok(seen.includes('Preparing 2 of 3 pictures…'), seen.join(' | '));
   assert.ok(!seen.includes('Not playing.'), seen.join(' | '));
   assert.match(seen[seen.length - 1], /^Playing in the window /);
   await page.click('#stop');

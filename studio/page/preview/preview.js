@@ -53,7 +53,7 @@ export class Preview {
 
   showStatus() {
     if (this.starting) {
-      this.status.textContent = 'Starting… ' + this.ready + ' of ' + this.wanted + ' pictures ready.';
+      this.status.textContent = 'Preparing ' + this.ready + ' of ' + this.wanted + ' pictures…';
       return;
     }
     if (!this.playing) {
@@ -138,8 +138,9 @@ export class Preview {
     return this.generation;
   }
 
-  // Gives the pictures and the saver back.
+  // Gives the pictures, the decoding workers and the saver back.
   release() {
+    if (this.pictures) this.pictures.release();
     this.backEnd.forgetPictures();
     this.backEnd.useFile(null);
   }

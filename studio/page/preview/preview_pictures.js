@@ -1,14 +1,12 @@
-// The preview's pictures: each frame decoded by the browser at the size the show draws it,
-// and only the part of it the screen shows, in playing order, a few at a time, and handed to
-// the canvas back end as pieces. The show starts as soon as its first picture is there; a
-// part the show needs that was not foreseen (a moving frame larger than the screen) is asked
-// for by the back end and decoded first.
-import { ExifOrientation } from '../converting/exif_orientation.js';
+// The preview's pictures: each frame decoded at the size the show draws it, and only the part
+// of it the screen shows, in playing order, by workers (DecodeWorkers) as many at a time as
+// the machine has cores, and handed to the canvas back end as pieces. The show starts as soon
+// as its first picture is there; a part the show needs that was not foreseen (a moving frame
+// larger than the screen) is asked for by the back end and decoded first.
+import { DecodeWorkers } from './decode_workers.js';
 
 // What the preview's pictures may take at most; past it the preview says so and does not play.
 export const kPreviewPictureBytes = 1024 * 1024 * 1024;
-// Decodes at a time: the browser decodes each on a thread of its own.
-const kDecodesAtOnce = 2;
 
 export class PreviewPictures {
   constructor(backEnd) {
@@ -19,6 +17,7 @@ export class PreviewPictures {
     this.frames = [];        // the show's frames that the browser decodes, in playing order
     this.parts = new Set();  // the parts (draw size and rectangle) asked for of every frame
     this.budget = kPreviewPictureBytes;
+    this.workers = new DecodeWorkers();
   }
 
   static needText(need) {
@@ -83,6 +82,12 @@ export class PreviewPictures {
     this.settle = null;
   }
 
+  // Ends the decoding workers too, and the memory they hold; they are made again when needed.
+  release() {
+    this.cancel();
+    this.workers.close();
+  }
+
   check() {
     if (this.done < this.planned) return;
     if (this.settle) this.settle(true);
@@ -115,7 +120,7 @@ export class PreviewPictures {
   }
 
   pump() {
-    while (this.running.length < kDecodesAtOnce && this.jobs.length > 0) {
+    while (this.running.length < DecodeWorkers.count() && this.jobs.length > 0) {
       const job = this.jobs.shift();
       const r = job.need.rect;
       if (this.backEnd.pieceFor(job.key, job.need.drawW, job.need.drawH, r)) {
@@ -140,7 +145,7 @@ export class PreviewPictures {
   async decode(job, generation) {
     let piece;
     try {
-      piece = await PreviewPictures.decodePiece(job.frame, job.need);
+      piece = await this.workers.decode(job.frame, job.need);
     } catch (e) {
       if (generation === this.generation) this.fail({ frame: job.frame, error: e });
       return;
@@ -173,52 +178,5 @@ export class PreviewPictures {
   static pieceBytes(frame, need) {
     const full = PreviewPictures.resolution(frame, need), r = need.rect;
     return Math.ceil((r.right - r.left) * full.w / need.drawW) * Math.ceil((r.bottom - r.top) * full.h / need.drawH) * 4;
-  }
-
-  // Decodes the part `need.rect` of a frame drawn at need.drawW x need.drawH. The JPEG is
-  // decoded as stored, whatever its EXIF orientation, as the player does. A frame drawn
-  // smaller than it is, is decoded by ImageDecoder at the smallest eighth of its size that is
-  // not smaller than needed, which JPEG decoders do at a fraction of the work; one drawn at
-  // its size or larger comes from createImageBitmap, which decodes off the page's thread and
-  // cuts out the part seen without turning the whole frame into a bitmap first.
-  static async decodePiece(frame, need) {
-    const { drawW, drawH, rect } = need;
-    const full = PreviewPictures.resolution(frame, need);
-    const bytes = ExifOrientation.asStored(frame.bytes);
-    const eighths = Math.min(8, Math.ceil(8 * Math.max(full.w / frame.width, full.h / frame.height)));
-    let source, sourceW, sourceH;
-    if (eighths < 8 && typeof ImageDecoder === 'function') {
-      const decoder = new ImageDecoder({ data: bytes, type: 'image/jpeg',
-        desiredWidth: Math.ceil(frame.width * eighths / 8), desiredHeight: Math.ceil(frame.height * eighths / 8) });
-      try {
-        source = (await decoder.decode()).image;
-      } finally {
-        decoder.close();
-      }
-      sourceW = source.displayWidth;
-      sourceH = source.displayHeight;
-    } else {
-      const blob = new Blob([bytes], { type: 'image/jpeg' });
-      const smaller = full.w < frame.width || full.h < frame.height;
-      source = smaller ? await createImageBitmap(blob, { resizeWidth: full.w, resizeHeight: full.h, resizeQuality: 'high' }) : blob;
-      sourceW = smaller ? full.w : frame.width;
-      sourceH = smaller ? full.h : frame.height;
-    }
-    try {
-      // The part seen, in whole pixels of the source, and its size at the piece's resolution.
-      const sx = Math.max(0, Math.floor(rect.left * sourceW / drawW));
-      const sy = Math.max(0, Math.floor(rect.top * sourceH / drawH));
-      const sw = Math.min(sourceW, Math.ceil(rect.right * sourceW / drawW)) - sx;
-      const sh = Math.min(sourceH, Math.ceil(rect.bottom * sourceH / drawH)) - sy;
-      const width = Math.max(1, Math.round(sw * full.w / sourceW));
-      const height = Math.max(1, Math.round(sh * full.h / sourceH));
-      const options = width === sw && height === sh ? {} :
-        { resizeWidth: width, resizeHeight: height, resizeQuality: 'high' };
-      const bitmap = await createImageBitmap(source, sx, sy, sw, sh, options);
-      return { bitmap, drawW, drawH, left: sx * drawW / sourceW, top: sy * drawH / sourceH,
-        width: sw * drawW / sourceW, height: sh * drawH / sourceH };
-    } finally {
-      if (source.close) source.close();
-    }
   }
 }

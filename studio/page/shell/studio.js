@@ -12,6 +12,7 @@ import { MotionTiming } from '../saver/motion_timing.js';
 import { PageSaver } from '../saver/page_saver.js';
 import { PictureControls } from '../converting/picture_controls.js';
 import { Preview } from '../preview/preview.js';
+import { FullScreenPlay } from '../preview/full_screen_play.js';
 import { SizeControls } from '../frames/size_controls.js';
 import { megabytes, plural } from './wording.js';
 
@@ -150,6 +151,15 @@ export class Studio {
       $('add-frames').focus();
     });
     $('play').addEventListener('click', () => this.play());
+    const fullScreen = new FullScreenPlay($('display'), () => this.play(), () => {
+      this.preview.stop();
+      this.showPlaying();
+      announce('Stopped.');
+    });
+    $('play-full-screen').addEventListener('click', () => {
+      if (this.list.frames.length === 0) notice('Add frames to play them full screen.');
+      else fullScreen.start().catch((e) => notice('The preview could not play full screen: ' + e.message + '.'));
+    });
     $('stop').addEventListener('click', () => {
       if ($('stop').getAttribute('aria-disabled') === 'true') return;
       this.preview.stop();
