@@ -114,13 +114,23 @@ export class Preview {
     this.wanted = plan.jobs.length;
     this.showStatus();
     this.changed();
-    const progress = (ready) => {
+    // Preparing while pictures the show needs are still to come, at first or when it asks
+    // for parts of every frame that it did not need before; playing once they are all there.
+    const progress = (ready, wanted) => {
+      if (generation !== this.generation || !this.loaded) return;
       this.ready = ready;
-      if (this.starting) this.showStatus();
+      this.wanted = wanted;
+      const preparing = ready < wanted;
+      if (preparing !== this.starting) {
+        this.starting = preparing;
+        this.playing = !preparing;
+        this.changed();
+      }
+      this.showStatus();
     };
     const failed = (what) => this.fail(PreviewMessages.failure(what, this.pictureBudget, frames));
     const ready = await this.pictures.start(plan, frames, generation, progress, failed);
-    if (!ready || generation !== this.generation || !this.loaded) return;
+    if (!ready || generation !== this.generation || !this.loaded || this.playing) return;
     this.starting = false;
     this.playing = true;
     this.showStatus();

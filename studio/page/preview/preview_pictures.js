@@ -18,6 +18,7 @@ export class PreviewPictures {
     this.parts = new Set();  // the parts (draw size and rectangle) asked for of every frame
     this.budget = kPreviewPictureBytes;
     this.workers = new DecodeWorkers();
+    this.early = null;       // a part the show asked for as it started, before the plan
   }
 
   static needText(need) {
@@ -25,10 +26,12 @@ export class PreviewPictures {
     return [need.drawW, need.drawH, r.left, r.top, r.right, r.bottom].join(',');
   }
 
-  // The pieces a show needs at first, from where the layout put frame 1: the part of each
+  // The pieces a show needs at first, from where the layout put the frames: the part of each
   // frame that the window shows. A frame that moves and fits is seen whole wherever it is; one
-  // that moves and is larger than the screen shows other parts as it moves, which the show
-  // asks for when it comes to them. Returns the bytes those pieces take.
+  // that moves and is larger than the screen is seen where the layout's first step put it (the
+  // show drew frame 1 where it started, which it asked for as it drew), and shows other parts
+  // as it moves, which the show asks for when it comes to them. Returns the bytes those pieces
+  // take.
   plan(frames, geometry) {
     const g = geometry;
     const place = (x, y) => ({
@@ -48,7 +51,6 @@ export class PreviewPictures {
     }
     // Every frame needs a part of this size at least, however it moves.
     const bytes = jobs.reduce((sum, job) => sum + PreviewPictures.pieceBytes(job.frame, job.need), 0);
-    if (g.moving && !fits) jobs.splice(1);  // only frame 1 is drawn there
     return { jobs, bytes, frames: keys.size };
   }
 
@@ -56,15 +58,21 @@ export class PreviewPictures {
   // planned piece is there, false when the show ended first or a picture failed (`failed`
   // is then called with what happened).
   start(plan, frames, generation, progress, failed) {
+    const early = this.early;
     this.cancel();
     this.generation = generation;
     this.frames = frames.filter((f) => f.decodable);
     this.parts = new Set(plan.jobs.length ? [PreviewPictures.needText(plan.jobs[0].need)] : []);
     this.progress = progress;
     this.failed = failed;
-    this.planned = plan.jobs.length;
-    this.done = 0;
     this.jobs = plan.jobs.slice();
+    // What the show drew as it started, before this plan: first, and of that frame only.
+    const frame = early && this.frames.find((f) => f.key === early.key);
+    const text = early && PreviewPictures.needText(early.need);
+    if (frame && !this.parts.has(text)) this.jobs.unshift({ key: early.key, frame, need: early.need, planned: true });
+    this.planned = this.jobs.length;
+    this.done = 0;
+    if (this.planned > plan.jobs.length) progress(0, this.planned);
     return new Promise((resolve) => {
       this.settle = resolve;
       this.check();
@@ -75,6 +83,7 @@ export class PreviewPictures {
   // Ends the current show's decoding: its pieces still to come are dropped as they arrive.
   cancel() {
     this.generation = -1;
+    this.early = null;
     this.jobs = [];
     this.frames = [];
     this.progress = this.failed = null;
@@ -95,9 +104,14 @@ export class PreviewPictures {
   }
 
   // The back end waits for this part of a picture: it comes next, and, a part no frame was
-  // asked for before, the same part of every other frame after it, in playing order.
+  // asked for before, the same part of every other frame after it, in playing order. Those
+  // are pictures the show needs from now on, as the planned ones: the show is preparing again
+  // until they are there.
   want(key, need) {
-    if (this.generation < 0) return;
+    if (this.generation < 0) {
+      if (!this.early) this.early = { key, need };  // the show's first drawing, before start
+      return;
+    }
     const text = PreviewPictures.needText(need);
     const same = (job) => job.key === key && PreviewPictures.needText(job.need) === text;
     if (this.running.some(same)) return;
@@ -110,11 +124,18 @@ export class PreviewPictures {
       this.parts.add(text);
       const from = this.frames.indexOf(frame);
       const seen = new Set([key]);
+      const every = [job];
       for (const f of [...this.frames.slice(from + 1), ...this.frames.slice(0, from)]) {
         if (seen.has(f.key)) continue;
         seen.add(f.key);
-        this.jobs.push({ key: f.key, frame: f, need, planned: false });
+        every.push({ key: f.key, frame: f, need, planned: false });
       }
+      this.jobs.push(...every.slice(1));
+      for (const j of every.filter((j) => !j.planned)) {
+        j.planned = true;
+        this.planned++;
+      }
+      this.progress(this.done, this.planned);
     }
     this.pump();
   }
