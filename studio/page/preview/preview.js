@@ -87,6 +87,8 @@ export class Preview {
       this.changed();
       return;
     }
+    // Before the show starts: its first drawing asks for its first picture.
+    this.pictures = this.pictures || new PreviewPictures(this.backEnd);
     const saver = new PageSaver(this.core, frames, options.holdTicks, options.hideCredit);
     this.backEnd.useFile(saver);
     this.loaded = true;
@@ -101,7 +103,6 @@ export class Preview {
     const keys = new Set(frames.map((f) => f.key));
     this.backEnd.keepPieces((key, piece) => keys.has(key) &&
       piece.drawW === geometry.frameW && piece.drawH === geometry.frameH);
-    this.pictures = this.pictures || new PreviewPictures(this.backEnd);
     this.pictures.budget = this.pictureBudget;
     const plan = this.pictures.plan(frames, geometry);
     if (plan.bytes > this.pictureBudget) {

@@ -11,7 +11,7 @@ export const kPreviewPictureBytes = 1024 * 1024 * 1024;
 export class PreviewPictures {
   constructor(backEnd) {
     this.backEnd = backEnd;
-    this.generation = 0;
+    this.generation = -1;    // the show being decoded for; -1 while none is
     this.jobs = [];          // { key, frame, need, planned }, the next first
     this.running = [];       // the jobs being decoded
     this.frames = [];        // the show's frames that the browser decodes, in playing order
