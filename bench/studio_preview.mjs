@@ -3,7 +3,9 @@
 //   - the time from the Play click to the first frame drawn on the canvas (a pixel at the
 //     canvas's centre that is no longer black, looked at on every animation frame), and to the
 //     preview saying it plays; the ticks the show played in the first 10 s after the click and
-//     in the 10 s after those (the player plays 150 in 10 s at the default speed);
+//     in the 10 s after those (the player plays 150 in 10 s at the default speed); the frame
+//     changes a second on the canvas from 2 s to 12 s after the click (a drawing of other
+//     frames than the one drawn before: the show plays 15 a second at the default speed);
 //   - the longest main-thread task ('longtask' entries, observed from before adding) while
 //     adding, playing, stopping and removing;
 //   - the page's memory: the renderer's resident memory (VmRSS of the renderer processes in
@@ -112,8 +114,21 @@ async function main() {
       screen.dispatchEvent(new Event('change'));
       const canvas = document.getElementById('display');
       window.benchPlay = { click: null, firstFrame: null, statuses: [], ticks: [] };
-      const events = window.studio.preview.backEnd.events, tick = events.tick;
+      const backEnd = window.studio.preview.backEnd, events = backEnd.events, tick = events.tick;
       events.tick = () => { window.benchPlay.ticks.push(performance.now()); tick(); };
+      // A frame change: the canvas drawn with other pictures than the drawing before it.
+      window.benchPlay.changes = [];
+      let shown = '';
+      const drawPictures = backEnd.drawPictures.bind(backEnd);
+      backEnd.drawPictures = (paints, ...rest) => {
+        const drawn = drawPictures(paints, ...rest);
+        const keys = paints.map((p) => p.key).join(' ');
+        if (drawn && keys && keys !== shown) {
+          shown = keys;
+          window.benchPlay.changes.push(performance.now());
+        }
+        return drawn;
+      };
       document.getElementById('play').addEventListener('click', () => {
         window.benchPlay.click = performance.now();
         const context = canvas.getContext('2d');
@@ -145,6 +160,8 @@ async function main() {
     const ticks = await page.evaluate(() => window.benchPlay.ticks.map((t) => t - window.benchPlay.click));
     report.ticksFirst10s = ticks.filter((t) => t < 10000).length;
     report.ticksNext10s = ticks.filter((t) => t >= 10000 && t < 20000).length;
+    const changes = await page.evaluate(() => window.benchPlay.changes.map((t) => t - window.benchPlay.click));
+    report.changesPerSecond2to12s = changes.filter((t) => t >= 2000 && t < 12000).length / 10;
     report.whilePlaying = await memory();
     report.message = await page.evaluate(() => { const m = document.getElementById('show-message'); return m.hidden ? '' : m.textContent; });
     report.statusWhilePlaying = await page.$eval('#show-status', (e) => e.textContent);

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# The authoring page's preview with large photos (40 of 4000 x 3000, about 150 MB of JPEG), on
-# this checkout's page and, when given, on a baseline page side by side: the time from Play to
-# the first frame, the ticks the show played in its first 20 s, the longest main-thread task
-# while adding, playing, stopping and removing, and the page's memory before adding, with the
-# frames, while playing, after Stop and after Remove all (bench/studio_preview.mjs says how
-# each is measured). Each page is run with the page's own settings (Moving, Reverse) and again
-# with Stretch.
+# The authoring page's preview with real photos: 30 frames of 2 to 12 MP made of Debian's
+# wallpapers (the mate-backgrounds and gnome-backgrounds packages, installed here when missing:
+# photos of nature and large WebP drawings, each made a JPEG of 2 to 12 MP), on this
+# checkout's page and, when given, on a baseline page side by side: the time from Play to the
+# first frame, the frame changes a second from 2 s to 12 s after Play (the show plays 15), the
+# ticks the show played in its first 20 s, the longest main-thread task while adding,
+# playing, stopping and removing, and the page's memory before adding, with the frames, while
+# playing, after Stop and after Remove all (bench/studio_preview.mjs says how each is
+# measured). Each page is run with the page's own settings (Moving, Reverse) and again with
+# Stretch.
 #
-#   bench/studio_preview.sh [BASELINE_PAGE.html] [PHOTOS]      (default: no baseline, 40 photos)
+#   bench/studio_preview.sh [BASELINE_PAGE.html] [PHOTOS]      (default: no baseline, 30 photos)
 #
 # Needs the web build (build/web/lumenweave-studio.html), Chromium, ImageMagick and the page
 # tests' node modules (scripts/setup.sh). The photos are made once in build/bench-studio-preview.
@@ -15,24 +18,36 @@ set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
 baseline=${1:-}
-count=${2:-40}
+count=${2:-30}
 page=build/web/lumenweave-studio.html
 work=build/bench-studio-preview
-photos=$work/photos-$count
+photos=$work/wallpapers-$count
+walls=/usr/share/backgrounds
 [ -f "$page" ] || { echo "$0: build the web preset first" >&2; exit 1; }
 
-# One noisy photo (a gradient with noise compresses like a photo, about 3.9 MB), copied with
-# its comment made distinct, so every frame has bytes of its own and is decoded on its own.
+if [ ! -d "$walls/mate/nature" ] || [ ! -d "$walls/gnome" ]; then
+    apt-get install -y mate-backgrounds gnome-backgrounds >/dev/null
+fi
+# The wallpapers of 2 MP or more, in name order, each a JPEG (quality 90) of its own picture
+# shrunk to 12 MP at most; the set is repeated with its pixels mirrored if it has too few.
 if [ "$(ls "$photos"/*.jpg 2>/dev/null | wc -l)" -ne "$count" ]; then
     rm -rf "$photos" && mkdir -p "$photos"
-    convert -comment "lumenweave bench frame 0000" -size 4000x3000 gradient:'#3060a0-#e0a040' \
-        -attenuate 0.7 +noise Gaussian -quality 88 "$photos/model.jpg"
-    for i in $(seq 1 "$count"); do
-        n=$(printf '%04d' "$i")
-        sed "s/lumenweave bench frame 0000/lumenweave bench frame $n/" "$photos/model.jpg" >"$photos/photo-$n.jpg"
+    mapfile -t sources < <(find "$walls" -type f \( -name '*.jpg' -o -name '*.png' -o -name '*.webp' \) |
+        sort | while read -r f; do
+            [ "$(identify -format '%[fx:w*h>=2000000]' "$f[0]")" = 1 ] && echo "$f"
+        done)
+    [ "${#sources[@]}" -gt 0 ] || { echo "$0: no wallpapers in $walls" >&2; exit 1; }
+    for i in $(seq 0 $((count - 1))); do
+        src=${sources[$((i % ${#sources[@]}))]}
+        flip=()
+        [ "$i" -ge "${#sources[@]}" ] && flip=(-flop)
+        convert "$src[0]" -auto-orient "${flip[@]}" -resize '12000000@>' -strip -quality 90 \
+            "$photos/photo-$(printf '%04d' "$i").jpg"
     done
-    rm "$photos/model.jpg"
 fi
+identify -format '%w x %h\n' "$photos"/*.jpg | awk '{ mp = $1 * $3 / 1e6; s += mp;
+    if (NR == 1 || mp < lo) lo = mp; if (mp > hi) hi = mp }
+    END { printf "%d photos of %.1f to %.1f MP, %.0f MP in all\n", NR, lo, hi, s }'
 
 run() {  # label page extra-args...
     local label=$1 file=$2
@@ -61,6 +76,7 @@ const rows = [
   ['photos added', (r) => `${r.added} in ${r.addSeconds} s`],
   ['Play to first frame (s)', (r) => r.firstFrameSeconds === null ? 'none' : r.firstFrameSeconds],
   ['Play to "Playing" (s)', (r) => r.fullSpeedSeconds],
+  ['frame changes/s 2-12 s (15)', (r) => r.changesPerSecond2to12s],
   ['ticks in 0-10 s (of 150)', (r) => r.ticksFirst10s],
   ['ticks in 10-20 s (of 150)', (r) => r.ticksNext10s],
   ['longest task adding (ms)', (r) => r.longestTaskAdding],

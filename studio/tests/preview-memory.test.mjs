@@ -53,7 +53,7 @@ async function playToTheEnd() {
     !document.getElementById('show-message').hidden, { timeout: 30000 });
 }
 
-test('Play says "Starting…" with its progress until every picture is there, never "Not playing."', async () => {
+test('Play says "Preparing n of N" with its progress until every picture is there, never "Not playing."', async () => {
   await page.evaluate(() => {
     const status = document.getElementById('show-status');
     window.statusesSeen = [];
@@ -62,8 +62,8 @@ test('Play says "Starting…" with its progress until every picture is there, ne
   });
   await playToTheEnd();
   const seen = await page.evaluate(() => window.statusesSeen);
-  assert.match(seen[0], /^Starting… 0 of 3 pictures ready\.$/);
-  assert.ok(seen.includes('Starting… 2 of 3 pictures ready.'), seen.join(' | '));
+  assert.match(seen[0], /^Preparing 0 of 3 pictures…$/);
+  assert.ok(seen.includes('Preparing 2 of 3 pictures…'), seen.join(' | '));
   assert.ok(!seen.includes('Not playing.'), seen.join(' | '));
   assert.match(seen[seen.length - 1], /^Playing in the window /);
   await page.click('#stop');
@@ -101,14 +101,15 @@ test('Stop and Remove all give the pictures back; the frames never go into the W
   await addFrames(page, large);  // for the next test
 });
 
-test('a moving frame larger than the screen: each part of it that the show comes to is decoded then', async () => {
+test('a moving frame larger than the screen: the parts the show draws are decoded before "Playing"', async () => {
   await page.evaluate(() => {  // the ticks are the test's
     const backEnd = window.studio.preview.backEnd;
     backEnd.setTimer = (ms, enabled) => { backEnd.interval = enabled ? ms : 0; };
   });
   await setChecked(page, '#set-moving', true);
   await playToTheEnd();
-  assert.equal((await shown()).bitmaps, 1, 'only the part of frame 1 where it starts');
+  // Frame 1's part where the show started, and each frame's part where its first step put it.
+  assert.equal((await shown()).bitmaps, 1 + 3, 'the parts the show draws first');
   for (let tick = 1; tick <= 6; tick++) {
     await page.evaluate(() => window.studio.core.tick());
     await page.waitForFunction(() => window.studio.preview.backEnd.waiting.length === 0, { timeout: 20000 });
@@ -116,7 +117,7 @@ test('a moving frame larger than the screen: each part of it that the show comes
       .getImageData(512, 384, 1, 1).data.slice(0, 3)]);
     assert.ok(centre[0] + centre[1] + centre[2] > 100, `tick ${tick} drew a frame over the window: ${centre}`);
   }
-  assert.ok((await shown()).bitmaps > 3, 'the other parts the frames show as they move');
+  assert.equal((await shown()).bitmaps, 1 + 3, 'every tick drew parts decoded before "Playing"');
   await page.click('#stop');
   await page.evaluate(() => { delete window.studio.preview.backEnd.setTimer; });
   await setChecked(page, '#set-moving', false);

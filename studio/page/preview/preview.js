@@ -53,7 +53,7 @@ export class Preview {
 
   showStatus() {
     if (this.starting) {
-      this.status.textContent = 'Starting… ' + this.ready + ' of ' + this.wanted + ' pictures ready.';
+      this.status.textContent = 'Preparing ' + this.ready + ' of ' + this.wanted + ' pictures…';
       return;
     }
     if (!this.playing) {
@@ -87,6 +87,8 @@ export class Preview {
       this.changed();
       return;
     }
+    // Before the show starts: its first drawing asks for its first picture.
+    this.pictures = this.pictures || new PreviewPictures(this.backEnd);
     const saver = new PageSaver(this.core, frames, options.holdTicks, options.hideCredit);
     this.backEnd.useFile(saver);
     this.loaded = true;
@@ -101,7 +103,6 @@ export class Preview {
     const keys = new Set(frames.map((f) => f.key));
     this.backEnd.keepPieces((key, piece) => keys.has(key) &&
       piece.drawW === geometry.frameW && piece.drawH === geometry.frameH);
-    this.pictures = this.pictures || new PreviewPictures(this.backEnd);
     this.pictures.budget = this.pictureBudget;
     const plan = this.pictures.plan(frames, geometry);
     if (plan.bytes > this.pictureBudget) {
@@ -114,13 +115,23 @@ export class Preview {
     this.wanted = plan.jobs.length;
     this.showStatus();
     this.changed();
-    const progress = (ready) => {
+    // Preparing while pictures the show needs are still to come, at first or when it asks
+    // for parts of every frame that it did not need before; playing once they are all there.
+    const progress = (ready, wanted) => {
+      if (generation !== this.generation || !this.loaded) return;
       this.ready = ready;
-      if (this.starting) this.showStatus();
+      this.wanted = wanted;
+      const preparing = ready < wanted;
+      if (preparing !== this.starting) {
+        this.starting = preparing;
+        this.playing = !preparing;
+        this.changed();
+      }
+      this.showStatus();
     };
     const failed = (what) => this.fail(PreviewMessages.failure(what, this.pictureBudget, frames));
     const ready = await this.pictures.start(plan, frames, generation, progress, failed);
-    if (!ready || generation !== this.generation || !this.loaded) return;
+    if (!ready || generation !== this.generation || !this.loaded || this.playing) return;
     this.starting = false;
     this.playing = true;
     this.showStatus();
@@ -138,8 +149,9 @@ export class Preview {
     return this.generation;
   }
 
-  // Gives the pictures and the saver back.
+  // Gives the pictures, the decoding workers and the saver back.
   release() {
+    if (this.pictures) this.pictures.release();
     this.backEnd.forgetPictures();
     this.backEnd.useFile(null);
   }

@@ -1,24 +1,24 @@
-// The preview's pictures: each frame decoded by the browser at the size the show draws it,
-// and only the part of it the screen shows, in playing order, a few at a time, and handed to
-// the canvas back end as pieces. The show starts as soon as its first picture is there; a
-// part the show needs that was not foreseen (a moving frame larger than the screen) is asked
-// for by the back end and decoded first.
-import * as ExifOrientation from '../converting/exif_orientation.js';
+// The preview's pictures: each frame decoded at the size the show draws it, and only the part
+// of it the screen shows, in playing order, by workers (DecodeWorkers) as many at a time as
+// the machine has cores, and handed to the canvas back end as pieces. The show starts as soon
+// as its first picture is there; a part the show needs that was not foreseen (a moving frame
+// larger than the screen) is asked for by the back end and decoded first.
+import { DecodeWorkers } from './decode_workers.js';
 
 // What the preview's pictures may take at most; past it the preview says so and does not play.
 export const kPreviewPictureBytes = 1024 * 1024 * 1024;
-// Decodes at a time: the browser decodes each on a thread of its own.
-const kDecodesAtOnce = 2;
 
 export class PreviewPictures {
   constructor(backEnd) {
     this.backEnd = backEnd;
-    this.generation = 0;
+    this.generation = -1;    // the show being decoded for; -1 while none is
     this.jobs = [];          // { key, frame, need, planned }, the next first
     this.running = [];       // the jobs being decoded
     this.frames = [];        // the show's frames that the browser decodes, in playing order
     this.parts = new Set();  // the parts (draw size and rectangle) asked for of every frame
     this.budget = kPreviewPictureBytes;
+    this.workers = new DecodeWorkers();
+    this.early = null;       // a part the show asked for as it started, before the plan
   }
 
   static needText(need) {
@@ -26,10 +26,12 @@ export class PreviewPictures {
     return [need.drawW, need.drawH, r.left, r.top, r.right, r.bottom].join(',');
   }
 
-  // The pieces a show needs at first, from where the layout put frame 1: the part of each
+  // The pieces a show needs at first, from where the layout put the frames: the part of each
   // frame that the window shows. A frame that moves and fits is seen whole wherever it is; one
-  // that moves and is larger than the screen shows other parts as it moves, which the show
-  // asks for when it comes to them. Returns the bytes those pieces take.
+  // that moves and is larger than the screen is seen where the layout's first step put it (the
+  // show drew frame 1 where it started, which it asked for as it drew), and shows other parts
+  // as it moves, which the show asks for when it comes to them. Returns the bytes those pieces
+  // take.
   plan(frames, geometry) {
     const g = geometry;
     const place = (x, y) => ({
@@ -49,7 +51,6 @@ export class PreviewPictures {
     }
     // Every frame needs a part of this size at least, however it moves.
     const bytes = jobs.reduce((sum, job) => sum + PreviewPictures.pieceBytes(job.frame, job.need), 0);
-    if (g.moving && !fits) jobs.splice(1);  // only frame 1 is drawn there
     return { jobs, bytes, frames: keys.size };
   }
 
@@ -57,15 +58,21 @@ export class PreviewPictures {
   // planned piece is there, false when the show ended first or a picture failed (`failed`
   // is then called with what happened).
   start(plan, frames, generation, progress, failed) {
+    const early = this.early;
     this.cancel();
     this.generation = generation;
     this.frames = frames.filter((f) => f.decodable);
     this.parts = new Set(plan.jobs.length ? [PreviewPictures.needText(plan.jobs[0].need)] : []);
     this.progress = progress;
     this.failed = failed;
-    this.planned = plan.jobs.length;
-    this.done = 0;
     this.jobs = plan.jobs.slice();
+    // What the show drew as it started, before this plan: first, and of that frame only.
+    const frame = early && this.frames.find((f) => f.key === early.key);
+    const text = early && PreviewPictures.needText(early.need);
+    if (frame && !this.parts.has(text)) this.jobs.unshift({ key: early.key, frame, need: early.need, planned: true });
+    this.planned = this.jobs.length;
+    this.done = 0;
+    if (this.planned > plan.jobs.length) progress(0, this.planned);
     return new Promise((resolve) => {
       this.settle = resolve;
       this.check();
@@ -76,11 +83,18 @@ export class PreviewPictures {
   // Ends the current show's decoding: its pieces still to come are dropped as they arrive.
   cancel() {
     this.generation = -1;
+    this.early = null;
     this.jobs = [];
     this.frames = [];
     this.progress = this.failed = null;
     if (this.settle) this.settle(false);
     this.settle = null;
+  }
+
+  // Ends the decoding workers too, and the memory they hold; they are made again when needed.
+  release() {
+    this.cancel();
+    this.workers.close();
   }
 
   check() {
@@ -90,9 +104,14 @@ export class PreviewPictures {
   }
 
   // The back end waits for this part of a picture: it comes next, and, a part no frame was
-  // asked for before, the same part of every other frame after it, in playing order.
+  // asked for before, the same part of every other frame after it, in playing order. Those
+  // are pictures the show needs from now on, as the planned ones: the show is preparing again
+  // until they are there.
   want(key, need) {
-    if (this.generation < 0) return;
+    if (this.generation < 0) {
+      if (!this.early) this.early = { key, need };  // the show's first drawing, before start
+      return;
+    }
     const text = PreviewPictures.needText(need);
     const same = (job) => job.key === key && PreviewPictures.needText(job.need) === text;
     if (this.running.some(same)) return;
@@ -105,17 +124,24 @@ export class PreviewPictures {
       this.parts.add(text);
       const from = this.frames.indexOf(frame);
       const seen = new Set([key]);
+      const every = [job];
       for (const f of [...this.frames.slice(from + 1), ...this.frames.slice(0, from)]) {
         if (seen.has(f.key)) continue;
         seen.add(f.key);
-        this.jobs.push({ key: f.key, frame: f, need, planned: false });
+        every.push({ key: f.key, frame: f, need, planned: false });
       }
+      this.jobs.push(...every.slice(1));
+      for (const j of every.filter((j) => !j.planned)) {
+        j.planned = true;
+        this.planned++;
+      }
+      this.progress(this.done, this.planned);
     }
     this.pump();
   }
 
   pump() {
-    while (this.running.length < kDecodesAtOnce && this.jobs.length > 0) {
+    while (this.running.length < DecodeWorkers.count() && this.jobs.length > 0) {
       const job = this.jobs.shift();
       const r = job.need.rect;
       if (this.backEnd.pieceFor(job.key, job.need.drawW, job.need.drawH, r)) {
@@ -140,7 +166,7 @@ export class PreviewPictures {
   async decode(job, generation) {
     let piece;
     try {
-      piece = await PreviewPictures.decodePiece(job.frame, job.need);
+      piece = await this.workers.decode(job.frame, job.need);
     } catch (e) {
       if (generation === this.generation) this.fail({ frame: job.frame, error: e });
       return;
@@ -173,52 +199,5 @@ export class PreviewPictures {
   static pieceBytes(frame, need) {
     const full = PreviewPictures.resolution(frame, need), r = need.rect;
     return Math.ceil((r.right - r.left) * full.w / need.drawW) * Math.ceil((r.bottom - r.top) * full.h / need.drawH) * 4;
-  }
-
-  // Decodes the part `need.rect` of a frame drawn at need.drawW x need.drawH. The JPEG is
-  // decoded as stored, whatever its EXIF orientation, as the player does. A frame drawn
-  // smaller than it is, is decoded by ImageDecoder at the smallest eighth of its size that is
-  // not smaller than needed, which JPEG decoders do at a fraction of the work; one drawn at
-  // its size or larger comes from createImageBitmap, which decodes off the page's thread and
-  // cuts out the part seen without turning the whole frame into a bitmap first.
-  static async decodePiece(frame, need) {
-    const { drawW, drawH, rect } = need;
-    const full = PreviewPictures.resolution(frame, need);
-    const bytes = ExifOrientation.asStored(frame.bytes);
-    const eighths = Math.min(8, Math.ceil(8 * Math.max(full.w / frame.width, full.h / frame.height)));
-    let source, sourceW, sourceH;
-    if (eighths < 8 && typeof ImageDecoder === 'function') {
-      const decoder = new ImageDecoder({ data: bytes, type: 'image/jpeg',
-        desiredWidth: Math.ceil(frame.width * eighths / 8), desiredHeight: Math.ceil(frame.height * eighths / 8) });
-      try {
-        source = (await decoder.decode()).image;
-      } finally {
-        decoder.close();
-      }
-      sourceW = source.displayWidth;
-      sourceH = source.displayHeight;
-    } else {
-      const blob = new Blob([bytes], { type: 'image/jpeg' });
-      const smaller = full.w < frame.width || full.h < frame.height;
-      source = smaller ? await createImageBitmap(blob, { resizeWidth: full.w, resizeHeight: full.h, resizeQuality: 'high' }) : blob;
-      sourceW = smaller ? full.w : frame.width;
-      sourceH = smaller ? full.h : frame.height;
-    }
-    try {
-      // The part seen, in whole pixels of the source, and its size at the piece's resolution.
-      const sx = Math.max(0, Math.floor(rect.left * sourceW / drawW));
-      const sy = Math.max(0, Math.floor(rect.top * sourceH / drawH));
-      const sw = Math.min(sourceW, Math.ceil(rect.right * sourceW / drawW)) - sx;
-      const sh = Math.min(sourceH, Math.ceil(rect.bottom * sourceH / drawH)) - sy;
-      const width = Math.max(1, Math.round(sw * full.w / sourceW));
-      const height = Math.max(1, Math.round(sh * full.h / sourceH));
-      const options = width === sw && height === sh ? {} :
-        { resizeWidth: width, resizeHeight: height, resizeQuality: 'high' };
-      const bitmap = await createImageBitmap(source, sx, sy, sw, sh, options);
-      return { bitmap, drawW, drawH, left: sx * drawW / sourceW, top: sy * drawH / sourceH,
-        width: sw * drawW / sourceW, height: sh * drawH / sourceH };
-    } finally {
-      if (source.close) source.close();
-    }
   }
 }

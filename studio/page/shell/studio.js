@@ -14,6 +14,7 @@ import { MotionTiming } from '../saver/motion_timing.js';
 import { PageSaver } from '../saver/page_saver.js';
 import { PictureControls } from '../converting/picture_controls.js';
 import { Preview } from '../preview/preview.js';
+import { FullScreenPlay } from '../preview/full_screen_play.js';
 import { SizeControls } from '../frames/size_controls.js';
 import { spokenBatch } from './batch_words.js';
 import { UndoControls } from '../frames/undo_controls.js';
@@ -172,6 +173,15 @@ export class Studio {
 
   wirePreview() {
     $('play').addEventListener('click', () => this.play());
+    const fullScreen = new FullScreenPlay($('display'), () => this.play(), () => {
+      this.preview.stop();
+      this.showPlaying();
+      announce('Stopped.');
+    });
+    $('play-full-screen').addEventListener('click', () => {
+      if (this.list.frames.length === 0) notice('Add frames to play them full screen.');
+      else fullScreen.start().catch((e) => notice('The preview could not play full screen: ' + e.message + '.'));
+    });
     $('stop').addEventListener('click', () => {
       if ($('stop').getAttribute('aria-disabled') === 'true') return;
       this.preview.stop();
