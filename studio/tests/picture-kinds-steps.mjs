@@ -40,7 +40,7 @@ async function startOver(page) {
 }
 
 export async function limitsComeFromTheCore({ page }) {
-  const page_ = await page.evaluate(() => {
+  const shown = await page.evaluate(() => {
     const core = window.studio.core;
     const speed = document.getElementById('set-speed');
     return {
@@ -54,18 +54,19 @@ export async function limitsComeFromTheCore({ page }) {
   const speeds = { slowest: headerValue('common/saver_settings.h', 'kSlowestSpeed'),
     fastest: headerValue('common/saver_settings.h', 'kFastestSpeed'), default: headerValue('common/saver_settings.h', 'kDefaultSpeed') };
   const speedTimesTickMs = headerValue('common/saver_settings.h', 'kSpeedTimesTickMs');
-  assert.deepEqual({ ...page_, input: undefined, tickText: undefined, tickAtDefault: undefined, holdMax: undefined }, {
+  const { input, tickText, tickAtDefault, holdMax, ...core } = shown;
+  assert.deepEqual(core, {
     maxFrameSide: headerValue('payload/jpeg_frame_header.h', 'kMaxFrameSide'),
     maxFrames: headerValue('payload/payload_format.h', 'kMaxFrameCount'),
     maxHoldTicks: headerValue('payload/payload_format.h', 'kMaxHoldTicks'),
     maxFrameTicks: headerValue('payload/payload_format.h', 'kMaxFrameTicks'),
-    speeds, speedTimesTickMs, input: undefined, tickText: undefined, tickAtDefault: undefined, holdMax: undefined,
+    speeds, speedTimesTickMs,
   });
-  assert.deepEqual(page_.input, { min: speeds.slowest, max: speeds.fastest, value: speeds.default });
-  assert.equal(page_.holdMax, page_.maxHoldTicks);
+  assert.deepEqual(input, { min: speeds.slowest, max: speeds.fastest, value: speeds.default });
+  assert.equal(holdMax, core.maxHoldTicks);
   // The player's timer takes the tick in whole ms: 5000 / 75 runs as 67.
-  assert.equal(page_.tickAtDefault, Math.round(speedTimesTickMs / speeds.default));
-  assert.equal(page_.tickText, String(page_.tickAtDefault));
+  assert.equal(tickAtDefault, Math.round(speedTimesTickMs / speeds.default));
+  assert.equal(tickText, String(tickAtDefault));
 }
 
 export async function svgPicturesBecomeFrames({ page, work }) {

@@ -58,7 +58,6 @@ export async function frame(bytes, box, maxSide, quality) {
   const aspect = svg.width > 0 && svg.height > 0 ? svg.width / svg.height :
     svg.viewBox ? svg.viewBox[2] / svg.viewBox[3] : 0;
   if (!aspect) return null;
-  if (!svg.viewBox && !(svg.width > 0 && svg.height > 0)) return null;
   const fit = { width: Math.min(box.width, maxSide), height: Math.min(box.height, maxSide) };
   const scale = Math.min(fit.width / aspect, fit.height);
   const width = Math.max(1, Math.min(fit.width, Math.round(scale * aspect)));
