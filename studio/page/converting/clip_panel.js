@@ -123,10 +123,13 @@ export class ClipPanel {
     this.stopRequested = false;
     for (const id of ['clip-start', 'clip-end', 'clip-rate', 'clip-make']) $(id).disabled = true;
     $('clip-cancel').focus();
+    const job = this.studio.busy.start((done) => 'making ' + done + ' of ' + plural(total, 'frame', 'frames') + ' from ' +
+      clip.name, () => this.cancel());
     const progress = (done) => {
       $('clip-progress').max = total;
       $('clip-progress').value = done;
       $('clip-progress-text').textContent = 'Made ' + done + ' of ' + total + ' frames';
+      job.report(done, total);
     };
     progress(0);
     $('clip-progress-box').hidden = false;
@@ -141,6 +144,7 @@ export class ClipPanel {
     for (const id of ['clip-start', 'clip-end', 'clip-rate', 'clip-make']) $(id).disabled = false;
     $('clip-progress-box').hidden = true;
     if (this.stopRequested || failure) {
+      job.end();
       const text = (failure ? 'Making frames from ' + clip.name + ' failed (' + failure + ')' : 'Cancelled') +
         ': none of the ' + plural(made.length, 'frame', 'frames') + ' made so far ' + (made.length === 1 ? 'was' : 'were') +
         ' added. Change the part and make frames again, or press Cancel to close.';
@@ -157,6 +161,7 @@ export class ClipPanel {
       choice.rate + ' a second, which play in ' + MotionTiming.playingTime(frames.length) + ' at the default speed.';
     this.closeClip();
     while (this.studio.list.busy) await new Promise((r) => setTimeout(r, 100));
+    job.end();  // the adding that takes over is work of its own
     await this.studio.addFiles([{ name: clip.name, frames, note }]);
   }
 

@@ -110,6 +110,7 @@ export class FrameView {
       item.appendChild(warn);
     }
     const buttons = document.createElement('div');
+    buttons.className = 'frame-buttons';
     for (const [label, action] of [['\u25C0', 'earlier'], ['\u25B6', 'later'], ['\u2715', 'remove']]) {
       const b = document.createElement('button');
       b.type = 'button';

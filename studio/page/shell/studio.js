@@ -1,6 +1,8 @@
 // The page's controls: frames in, options, preview, download, opening a saver. Every input
 // is checked before it changes anything, so a bad file leaves the work as it was.
+import { ActionBar } from './action_bar.js';
 import { announce, notice } from './announcements.js';
+import { BusyWork } from './busy_work.js';
 import { StudioCore } from '../saver/core.js';
 import { DurationControls } from '../frames/duration_controls.js';
 import { $ } from './elements.js';
@@ -69,6 +71,8 @@ export class Studio {
     this.revision = 0;         // counts changes to the work
     this.savedRevision = 0;    // the revision last downloaded
     this.applyCoreLimits();
+    this.busy = new BusyWork();
+    this.bar = new ActionBar(this.list, this.busy, () => this.options().holdTicks);
     this.durations = new DurationControls(this);
     this.view.selectionChanged = () => this.durations.show();
     this.pictures = new PictureControls(this);
@@ -149,7 +153,10 @@ export class Studio {
       this.showRefusals();
       $('add-frames').focus();
     });
-    $('play').addEventListener('click', () => this.play());
+    $('play').addEventListener('click', () => {
+      if (this.busy.current()) notice(this.busy.refusal('play'));
+      else this.play();
+    });
     $('stop').addEventListener('click', () => {
       if ($('stop').getAttribute('aria-disabled') === 'true') return;
       this.preview.stop();
@@ -162,6 +169,7 @@ export class Studio {
     for (const id of ['hold-ticks', 'hide-credit'])
       $(id).addEventListener('change', () => { this.revision++; });
     $('hold-ticks').addEventListener('change', () => this.durations.show());
+    $('hold-ticks').addEventListener('change', () => this.bar.show());
     $('screen').addEventListener('change', () => { if (!this.preview.active) this.preview.useScreen($('screen').value); });
     $('download').addEventListener('click', () => this.downloadSaver());
     $('open-saver').addEventListener('click', () => $('saver-input').click());
@@ -188,13 +196,19 @@ export class Studio {
     notice('');
     const box = $('progress-box');
     box.hidden = false;
+    const job = this.busy.start((done, total) => 'adding ' + done + ' of ' + plural(total, 'file', 'files'));
     const progress = (done, total) => {
       $('progress').max = total;
       $('progress').value = done;
       $('progress-text').textContent = 'Checking ' + done + ' of ' + total + ' files';
+      job.report(done, total);
     };
     progress(0, files.length);
-    await this.list.add(files, progress);
+    try {
+      await this.list.add(files, progress);
+    } finally {
+      job.end();
+    }
     box.hidden = true;
     this.reportBatch();
   }
@@ -229,6 +243,7 @@ export class Studio {
     this.showLimits();
     this.durations.show();
     this.sizes.show();
+    this.bar.show();
     $('download').disabled = this.list.frames.length === 0;
     $('play').disabled = this.list.frames.length === 0;
     this.replayIfPlaying();
@@ -307,6 +322,10 @@ export class Studio {
 
   // `confirmed`: the author said to go on although the chosen player cannot hold the frames.
   downloadSaver(confirmed = false) {
+    if (this.busy.current()) {
+      notice(this.busy.refusal('download'));
+      return;
+    }
     const options = this.options();
     if (options.holdTicks === null) {
       notice('The rest must be a whole number of ticks from 0 to ' + this.core.maxHoldTicks + '.');
