@@ -3,6 +3,7 @@
 // and the making itself, which can be cancelled. Clips added together wait their turn.
 import { announce } from '../shell/announcements.js';
 import { ClipFrames } from './clip_frames.js';
+import { ClipStills } from './clip_stills.js';
 import { $ } from '../shell/elements.js';
 import { FileKinds } from './file_kinds.js';
 import { MotionTiming } from '../saver/motion_timing.js';
@@ -17,9 +18,13 @@ export class ClipPanel {
     this.waiting = [];     // clips added after it
     this.making = false;
     this.stopRequested = false;
+    this.stills = new ClipStills();
     $('clip-make').addEventListener('click', () => this.make());
     $('clip-cancel').addEventListener('click', () => this.cancel());
-    for (const id of ['clip-start', 'clip-end', 'clip-rate']) $(id).addEventListener('input', () => this.showCount());
+    for (const id of ['clip-start', 'clip-end', 'clip-rate']) $(id).addEventListener('input', () => {
+      this.showCount();
+      this.stills.follow();
+    });
     // The room left changes as frames come and go.
     const changed = studio.list.onChange;
     studio.list.onChange = () => {
@@ -69,6 +74,7 @@ export class ClipPanel {
     $('clip-progress-box').hidden = true;
     this.showWaiting();
     this.showCount();
+    this.stills.show(clip);
     $('clip-panel').hidden = false;
     $('clip-start').focus();
   }
@@ -178,6 +184,7 @@ export class ClipPanel {
 
   // Lets the clip go; the next one waiting takes the panel, else it closes.
   closeClip() {
+    this.stills.close();
     ClipFrames.close(this.clip);
     this.clip = null;
     if (this.waiting.length) {

@@ -12,6 +12,7 @@ import { FrameList, kPageFrameBytes } from '../frames/frames.js';
 import { installMotionFrames } from '../converting/motion_setup.js';
 import { MotionTiming } from '../saver/motion_timing.js';
 import { PageSaver } from '../saver/page_saver.js';
+import { addOpenedThumbs } from '../saver/opened_thumbs.js';
 import { PictureControls } from '../converting/picture_controls.js';
 import { Preview } from '../preview/preview.js';
 import { SizeControls } from '../frames/size_controls.js';
@@ -377,6 +378,7 @@ export class Studio {
       li.append(b, ' shown for ' + FrameDurations.text(description.durations ? description.durations[i] : 1));
       ul.appendChild(li);
     });
+    addOpenedThumbs([...ul.children], bytes, description.records, this.list);
     $('edit-opened').disabled = description.records.length === 0;
     $('extract-all').disabled = description.records.length === 0;
     notice(verdict.good ? verdict.text : verdict.text + ' Details are under "Open a saver"; your frames are unchanged.',
