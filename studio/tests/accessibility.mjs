@@ -43,3 +43,13 @@ export function describeViolations(violations) {
 export function describeIncomplete(incomplete) {
   return incomplete.flatMap((v) => v.targets.map((t) => `${v.id}: ${t.target}: ${t.why}`)).join('\n');
 }
+
+// What axe-core asks a person to review and was reviewed: the contrast of text that the banner
+// at the top or the bar at the foot of the window happens to cover where the page is scrolled,
+// which axe cannot measure there; both are opaque, and the text is read scrolled clear of them.
+const reviewed = (item, target) => item.id === 'color-contrast' && /overlapped by another element/.test(target.why);
+
+// The items of `incomplete` not reviewed yet, each with the elements left.
+export function unreviewed(incomplete) {
+  return incomplete.map((v) => ({ ...v, targets: v.targets.filter((t) => !reviewed(v, t)) })).filter((v) => v.targets.length);
+}
