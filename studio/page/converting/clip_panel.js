@@ -166,6 +166,7 @@ export class ClipPanel {
       MotionTiming.seconds(choice.start * 1000) + ' to ' + MotionTiming.seconds(choice.end * 1000) + ' at ' +
       choice.rate + ' a second, which play in ' + MotionTiming.playingTime(frames.length) + ' at the default speed.';
     this.closeClip();
+    job.cancel = null;  // made: Cancel now belongs to the next clip, if any
     while (this.studio.list.busy) await new Promise((r) => setTimeout(r, 100));
     job.end();  // the adding that takes over is work of its own
     await this.studio.addFiles([{ name: clip.name, frames, note }]);
