@@ -71,9 +71,11 @@ function keepClicksClear(page) {
   const click = page.click.bind(page);
   page.click = async (selector, options) => {
     await page.$eval(selector, (e) => {
+      const bar = document.getElementById('action-bar'), banner = document.getElementById('notice');
+      if (bar.contains(e)) return;
       const r = e.getBoundingClientRect();
-      const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
-      if (!hit || !e.contains(hit)) e.scrollIntoView({ block: 'center' });
+      const below = bar.getBoundingClientRect().top, above = banner.hidden ? 0 : banner.getBoundingClientRect().bottom;
+      if (r.top < above || r.bottom > below) e.scrollIntoView({ block: 'center' });
     }).catch(() => {});  // no such element: the click itself says so
     return click(selector, options);
   };
