@@ -9,13 +9,15 @@ const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-co
 
 export const wcagTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 'wcag22aa'];
 
-// Gives back the violations ({ id, impact, help, targets }) and the ids of every rule that ran.
+// Gives back the violations ({ id, impact, help, targets }), the items axe-core could not decide
+// and asks a person to review ("needs review": { id, help, targets: [{ target, why }] }) and the
+// ids of every rule that ran.
 export async function checkAccessibility(page) {
   if (!await page.evaluate(() => Boolean(window.axe))) await page.evaluate(axeSource);
   return page.evaluate(async (tags) => {
     const result = await window.axe.run(document, {
       runOnly: { type: 'tag', values: tags },
-      resultTypes: ['violations'],  // the other kinds are wanted only for their rule ids
+      resultTypes: ['violations', 'incomplete'],  // the other kinds are wanted only for their rule ids
     });
     const rules = new Set();
     for (const kind of ['passes', 'violations', 'incomplete', 'inapplicable'])
@@ -23,6 +25,10 @@ export async function checkAccessibility(page) {
     return {
       violations: result.violations.map((v) => ({
         id: v.id, impact: v.impact, help: v.help, targets: v.nodes.map((n) => n.target.join(' ')) })),
+      incomplete: result.incomplete.map((v) => ({
+        id: v.id, help: v.help,
+        targets: v.nodes.map((n) => ({ target: n.target.join(' '),
+          why: [...n.any, ...n.all, ...n.none].map((c) => c.message).filter(Boolean).join(' ') })) })),
       rules: [...rules].sort(),
     };
   }, wcagTags);
@@ -31,4 +37,19 @@ export async function checkAccessibility(page) {
 // One line per violation, with the elements it was found on.
 export function describeViolations(violations) {
   return violations.map((v) => `${v.id} (${v.impact}): ${v.help}: ${v.targets.join(', ')}`).join('\n');
+}
+
+// One line per element axe-core asks to review, with its reason.
+export function describeIncomplete(incomplete) {
+  return incomplete.flatMap((v) => v.targets.map((t) => `${v.id}: ${t.target}: ${t.why}`)).join('\n');
+}
+
+// What axe-core asks a person to review and was reviewed: the contrast of text that the banner
+// at the top or the bar at the foot of the window happens to cover where the page is scrolled,
+// which axe cannot measure there; both are opaque, and the text is read scrolled clear of them.
+const reviewed = (item, target) => item.id === 'color-contrast' && /overlapped by another element/.test(target.why);
+
+// The items of `incomplete` not reviewed yet, each with the elements left.
+export function unreviewed(incomplete) {
+  return incomplete.map((v) => ({ ...v, targets: v.targets.filter((t) => !reviewed(v, t)) })).filter((v) => v.targets.length);
 }

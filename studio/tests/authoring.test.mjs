@@ -6,7 +6,7 @@ import { after, before, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { checkAccessibility, describeViolations } from './accessibility.mjs';
+import { checkAccessibility, describeIncomplete, describeViolations, unreviewed } from './accessibility.mjs';
 import { addFrames, downloadSaver, openSaver, root } from './browser.mjs';
 import { closeWork, convert, openWork, scrpack } from './fixtures.mjs';
 
@@ -25,10 +25,12 @@ const refusals = () => page.$$eval('#refused-list li', (items) => items.map((li)
 
 const accessibilityRuns = [];
 async function assertAccessible(state) {
-  const { violations, rules } = await checkAccessibility(page);
+  const { violations, incomplete, rules } = await checkAccessibility(page);
   assert.ok(rules.length > 0, 'axe-core ran no rule');
   assert.deepEqual(violations.map((v) => v.id), [], `${state}: violations:\n` + describeViolations(violations));
-  accessibilityRuns.push({ state, rules: rules.length });
+  const open = unreviewed(incomplete);
+  assert.deepEqual(open.map((v) => v.id), [], `${state}: needs review:\n` + describeIncomplete(open));
+  accessibilityRuns.push({ state, rules: rules.length, reviewed: describeIncomplete(incomplete) });
   return rules;
 }
 
@@ -207,5 +209,6 @@ test('the WCAG 2.2 A and AA rules that axe-core checks hold in every state of th
   const rules = await assertAccessible('with a saver opened');
   t.diagnostic('states: ' + accessibilityRuns.map((r) => `${r.state} (${r.rules} rules)`).join(', '));
   t.diagnostic('rules run: ' + rules.join(' '));
+  for (const run of accessibilityRuns) if (run.reviewed) t.diagnostic(`reviewed (${run.state}): ${run.reviewed}`);
   assert.deepEqual(studio.errors, []);
 });

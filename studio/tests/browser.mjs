@@ -51,6 +51,7 @@ export async function openStudio(downloads, { browser: kind = 'chromium' } = {})
       downloadBehavior: { policy: 'allow', downloadPath: downloads } });
     const page = await context.newPage();
     const requests = [], errors = [];
+    keepClicksClear(page);
     page.on('request', (request) => requests.push(request.url()));
     page.on('pageerror', (error) => errors.push(String(error && error.message || error)));
     page.on('console', (message) => { if (message.type() === 'error') errors.push(message.text()); });
@@ -61,6 +62,23 @@ export async function openStudio(downloads, { browser: kind = 'chromium' } = {})
     await close();
     throw e;
   }
+}
+
+// A user scrolls what they mean to click clear of the bar at the foot of the window and the
+// banner at its top; puppeteer clicks where the element is, covered or not. So a click on an
+// element something else covers first brings it to the middle of the window.
+function keepClicksClear(page) {
+  const click = page.click.bind(page);
+  page.click = async (selector, options) => {
+    await page.$eval(selector, (e) => {
+      const bar = document.getElementById('action-bar'), banner = document.getElementById('notice');
+      if (bar.contains(e)) return;
+      const r = e.getBoundingClientRect();
+      const below = bar.getBoundingClientRect().top, above = banner.hidden ? 0 : banner.getBoundingClientRect().bottom;
+      if (r.top < above || r.bottom > below) e.scrollIntoView({ block: 'center' });
+    }).catch(() => {});  // no such element: the click itself says so
+    return click(selector, options);
+  };
 }
 
 async function closeBrowser(browser, profile) {

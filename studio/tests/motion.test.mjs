@@ -9,7 +9,7 @@ import assert from 'node:assert/strict';
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import { checkAccessibility, describeViolations } from './accessibility.mjs';
+import { checkAccessibility, describeIncomplete, describeViolations, unreviewed } from './accessibility.mjs';
 import { addFrames, downloadSaver, showFrameOptions } from './browser.mjs';
 import { closeWork, convert, openWork, scrpack } from './fixtures.mjs';
 import { animationColours, clipColours, makeAnimatedGif, makeClip, makeOtherAnimations, makeSoundOnly, nearestColour } from './motion-fixtures.mjs';
@@ -151,8 +151,9 @@ test('Cancel stops the making and adds none of its frames; pressed again it clos
   assert.ok(Number(said.match(/\d+/)[0]) < 120, said);
   assert.equal(await page.evaluate(() => window.studio.list.frames.length), 0);
   // The part stays open to choose again; the checks run with it open.
-  const { violations } = await checkAccessibility(page);
+  const { violations, incomplete } = await checkAccessibility(page);
   assert.deepEqual(violations.map((v) => v.id), [], describeViolations(violations));
+  assert.deepEqual(unreviewed(incomplete).map((v) => v.id), [], describeIncomplete(unreviewed(incomplete)));
   await page.click('#clip-cancel');
   assert.equal(await page.$eval('#clip-panel', (e) => e.hidden), true);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'add-frames');

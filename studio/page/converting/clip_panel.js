@@ -3,25 +3,32 @@
 // and the making itself, which can be cancelled. Clips added together wait their turn.
 import { announce } from '../shell/announcements.js';
 import * as ClipFrames from './clip_frames.js';
+import { ClipStills } from './clip_stills.js';
 import { $ } from '../shell/elements.js';
 import * as FileKinds from './file_kinds.js';
 import { MotionTiming } from '../saver/motion_timing.js';
 import { plural } from '../shell/wording.js';
 
 export class ClipPanel {
-  // `addFiles(items)` adds the frames made as the page adds files; `quality()` gives the JPEG
-  // quality at the time frames are made.
-  constructor(list, addFiles, quality) {
+  // `busy`: the page's work in progress, which making frames joins; `addFiles(items)` adds the
+  // frames made as the page adds files; `quality()` gives the JPEG quality at the time frames
+  // are made.
+  constructor(list, busy, addFiles, quality) {
     this.list = list;
+    this.busy = busy;
     this.addFiles = addFiles;
     this.quality = quality;
     this.clip = null;      // { name, kindName, video, url, duration, width, height }
     this.waiting = [];     // clips added after it
     this.making = false;
     this.stopRequested = false;
+    this.stills = new ClipStills();
     $('clip-make').addEventListener('click', () => this.make());
     $('clip-cancel').addEventListener('click', () => this.cancel());
-    for (const id of ['clip-start', 'clip-end', 'clip-rate']) $(id).addEventListener('input', () => this.showCount());
+    for (const id of ['clip-start', 'clip-end', 'clip-rate']) $(id).addEventListener('input', () => {
+      this.showCount();
+      this.stills.follow();
+    });
     // The room left changes as frames come and go.
     list.addEventListener('change', () => { if (this.clip) this.showCount(); });
   }
@@ -67,6 +74,7 @@ export class ClipPanel {
     $('clip-progress-box').hidden = true;
     this.showWaiting();
     this.showCount();
+    this.stills.show(clip);
     $('clip-panel').hidden = false;
     $('clip-start').focus();
   }
@@ -121,10 +129,13 @@ export class ClipPanel {
     this.stopRequested = false;
     for (const id of ['clip-start', 'clip-end', 'clip-rate', 'clip-make']) $(id).disabled = true;
     $('clip-cancel').focus();
+    const job = this.busy.start((done) => 'making ' + done + ' of ' + plural(total, 'frame', 'frames') + ' from ' +
+      clip.name, () => this.cancel());
     const progress = (done) => {
       $('clip-progress').max = total;
       $('clip-progress').value = done;
       $('clip-progress-text').textContent = 'Made ' + done + ' of ' + total + ' frames';
+      job.report(done, total);
     };
     progress(0);
     $('clip-progress-box').hidden = false;
@@ -139,6 +150,7 @@ export class ClipPanel {
     for (const id of ['clip-start', 'clip-end', 'clip-rate', 'clip-make']) $(id).disabled = false;
     $('clip-progress-box').hidden = true;
     if (this.stopRequested || failure) {
+      job.end();
       const text = (failure ? 'Making frames from ' + clip.name + ' failed (' + failure + ')' : 'Cancelled') +
         ': none of the ' + plural(made.length, 'frame', 'frames') + ' made so far ' + (made.length === 1 ? 'was' : 'were') +
         ' added. Change the part and make frames again, or press Cancel to close.';
@@ -154,7 +166,9 @@ export class ClipPanel {
       MotionTiming.seconds(choice.start * 1000) + ' to ' + MotionTiming.seconds(choice.end * 1000) + ' at ' +
       choice.rate + ' a second, which play in ' + MotionTiming.playingTime(frames.length) + ' at the default speed.';
     this.closeClip();
+    job.cancel = null;  // made: Cancel now belongs to the next clip, if any
     while (this.list.busy) await new Promise((r) => setTimeout(r, 100));
+    job.end();  // the adding that takes over is work of its own
     await this.addFiles([{ name: clip.name, frames, note }]);
   }
 
@@ -171,6 +185,7 @@ export class ClipPanel {
 
   // Lets the clip go; the next one waiting takes the panel, else it closes.
   closeClip() {
+    this.stills.close();
     ClipFrames.close(this.clip);
     this.clip = null;
     if (this.waiting.length) {

@@ -13,6 +13,6 @@ export function installMotionFrames(studio) {
     room: studio.core.maxFrames - list.frames.length,
     maxFrames: studio.core.maxFrames,
   })));
-  studio.clipPanel = new ClipPanel(list, (items) => studio.addFiles(items), quality);
+  studio.clipPanel = new ClipPanel(list, studio.busy, (items) => studio.addFiles(items), quality);
   list.converters.push(studio.clipPanel.converter());
 }

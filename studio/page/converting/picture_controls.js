@@ -9,16 +9,19 @@ import { FrameFitting } from './frame_fitting.js';
 import { JpegEncoding } from './jpeg_encoding.js';
 import * as PictureConverter from './picture_converter.js';
 import * as PlayerMemory from '../saver/player_memory.js';
+import { Remaking } from './remaking.js';
 import { megabytes, plural } from '../shell/wording.js';
 
 export class PictureControls {
-  // `downloadAnyway()`: the download the author confirmed although the player cannot hold it.
-  constructor(list, downloadAnyway) {
+  // `busy`: the page's work in progress, which fitting joins; `downloadAnyway()`: the download
+  // the author confirmed although the player cannot hold it.
+  constructor(list, busy, downloadAnyway) {
     this.list = list;
+    this.busy = busy;
     this.downloadAnyway = downloadAnyway;
     this.fitting = false;
     this.converter = PictureConverter.make(() => ({
-      quality: this.quality(), upright: $('turn-upright').checked, fit: this.screen(), maxSide: studio.core.maxFrameSide }));
+      quality: this.quality(), upright: $('turn-upright').checked, fit: this.screen(), maxSide: list.core.maxFrameSide }));
     this.list.converters.push(this.converter);
     this.wire();
   }
@@ -124,15 +127,26 @@ export class PictureControls {
     const fromPrompt = document.activeElement === $('fit-prompt-button');
     this.fitting = this.list.busy = true;  // no files come in meanwhile
     this.show();
+    const stop = new AbortController();
+    const job = this.busy.start((i, n) => 'fitting ' + i + ' of ' + plural(n, 'frame', 'frames') + ' to ' + where,
+      () => stop.abort());
+    job.report(0, FrameFitting.larger(this.list.frames, screen).length);
     let done;
     try {
-      done = await FrameFitting.fit(this.list, screen, this.quality(), (i, n) => {
+      done = await Remaking.allOrNothing(this.list, stop.signal, (i, n) => {
         $('fit-result').hidden = false;
         $('fit-result').textContent = 'Fitting ' + i + ' of ' + n + ' frames to ' + where + '…';
-      });
+        job.report(i, n);
+      }, (copy, progress) => FrameFitting.fit(copy, screen, this.quality(), progress));
     } finally {
       this.fitting = this.list.busy = false;
-      this.list.changed({ action: 'fit', size: where });
+      job.end();
+      this.list.changed(done && !done.cancelled ? { action: 'fit', size: where } : null);
+    }
+    if (done.cancelled) {
+      this.result('Fitting cancelled: the frames are as they were.');
+      if (fromPrompt) $('fit-frames').focus();
+      return;
     }
     const fitted = done.changes.reduce((sum, c) => sum + c.count, 0);
     const words = ['Fitted ' + plural(fitted, 'frame', 'frames') + ' to ' + where + (fitted === 0 ? '.' : ': ' +

@@ -77,6 +77,24 @@ export class FrameView {
     this.frames.frames.forEach((f, i) => { if (this.items.has(f.id)) this.label(this.items.get(f.id), f, i); });
   }
 
+  // The arrow or the cross drawn on a frame's button: a picture of what it does, whose name,
+  // set with the frame's place, says it in words. Drawn, not a character, so that no checker
+  // takes it for text the name should hold.
+  static icon(action) {
+    const svg = document.createElementNS('http://www.w3.org/2000/svg', 'svg');
+    svg.setAttribute('viewBox', '0 0 12 12');
+    svg.setAttribute('width', '12');
+    svg.setAttribute('height', '12');
+    svg.setAttribute('aria-hidden', 'true');
+    svg.setAttribute('focusable', 'false');
+    const path = svg.appendChild(document.createElementNS('http://www.w3.org/2000/svg', 'path'));
+    const shapes = { earlier: 'M9 1 L2 6 L9 11 Z', later: 'M3 1 L10 6 L3 11 Z', remove: 'M2 2 L10 10 M10 2 L2 10' };
+    path.setAttribute('d', shapes[action]);
+    const paint = action === 'remove' ? { stroke: 'currentColor', 'stroke-width': '2', fill: 'none' } : { fill: 'currentColor' };
+    for (const [name, value] of Object.entries(paint)) path.setAttribute(name, value);
+    return svg;
+  }
+
   itemFor(f) {
     const item = document.createElement('li');
     item.draggable = true;
@@ -113,11 +131,12 @@ export class FrameView {
       item.appendChild(warn);
     }
     const buttons = document.createElement('div');
-    for (const [label, action] of [['\u25C0', 'earlier'], ['\u25B6', 'later'], ['\u2715', 'remove']]) {
+    buttons.className = 'frame-buttons';
+    for (const action of ['earlier', 'later', 'remove']) {
       const b = document.createElement('button');
       b.type = 'button';
       b.tabIndex = -1;  // the list is one tab stop; its keys do what these buttons do
-      b.textContent = label;
+      b.appendChild(FrameView.icon(action));
       b.dataset.action = action;
       buttons.appendChild(b);
     }

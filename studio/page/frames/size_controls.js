@@ -6,11 +6,14 @@ import { $ } from '../shell/elements.js';
 import { FrameFitting } from '../converting/frame_fitting.js';
 import { FrameSizing } from '../converting/frame_sizing.js';
 import { plural } from '../shell/wording.js';
+import { Remaking } from '../converting/remaking.js';
 
 export class SizeControls {
-  // `quality()`: the JPEG quality chosen for pictures made into frames.
-  constructor(list, quality) {
+  // `busy`: the page's work in progress, which this work joins; `quality()`: the JPEG quality
+  // chosen for pictures made into frames.
+  constructor(list, busy, quality) {
     this.list = list;
+    this.busy = busy;
     this.quality = quality;
     this.making = false;
     this.target = 'frame-1';  // the size chosen, kept while the choices are made anew
@@ -65,18 +68,25 @@ export class SizeControls {
     const where = size.width + ' x ' + size.height;
     this.making = this.list.busy = true;  // no files come in meanwhile
     this.show();
+    const stop = new AbortController();
+    const job = this.busy.start((i, n) => 'making ' + i + ' of ' + plural(n, 'frame', 'frames') + ' ' + where,
+      () => stop.abort());
+    job.report(0, this.list.frames.filter((f) => f.width !== size.width || f.height !== size.height).length);
     let done;
     try {
-      done = await FrameSizing.makeOneSize(this.list, size, fill, this.quality(), (i, n) => {
+      done = await Remaking.allOrNothing(this.list, stop.signal, (i, n) => {
         $('one-size-result').hidden = false;
         $('one-size-result').textContent = 'Making ' + i + ' of ' + n + ' frames ' + where + '…';
-      });
+        job.report(i, n);
+      }, (copy, progress) => FrameSizing.makeOneSize(copy, size, fill, this.quality(), progress));
     } finally {
       this.making = this.list.busy = false;
-      this.list.changed({ action: 'one-size' });
+      job.end();
+      this.list.changed(done && !done.cancelled ? { action: 'one-size' } : null);
     }
-    const words = ['Made ' + plural(done.made, 'frame', 'frames') + ' ' + where + (fill ? ', cut to fill it.' : ', each whole on black.')];
-    if (done.failed.length) words.push(plural(done.failed.length, 'frame', 'frames') + ' could not be made that size: ' +
+    const words = done.cancelled ? ['Cancelled: the frames are as they were.'] :
+      ['Made ' + plural(done.made, 'frame', 'frames') + ' ' + where + (fill ? ', cut to fill it.' : ', each whole on black.')];
+    if (!done.cancelled && done.failed.length) words.push(plural(done.failed.length, 'frame', 'frames') + ' could not be made that size: ' +
       done.failed.map((f) => f.name + ' (' + f.reason + ')').join(', ') + '.');
     $('one-size-result').hidden = false;
     $('one-size-result').textContent = words.join(' ');

@@ -1,6 +1,8 @@
 // The page's controls: frames in, options, preview, download, opening a saver. Every input
 // is checked before it changes anything, so a bad file leaves the work as it was.
+import { ActionBar } from './action_bar.js';
 import { announce, notice } from './announcements.js';
+import { BusyWork } from './busy_work.js';
 import { StudioCore } from '../saver/core.js';
 import { DurationControls } from '../frames/duration_controls.js';
 import { $ } from './elements.js';
@@ -12,6 +14,7 @@ import { FrameList, kPageFrameBytes } from '../frames/frames.js';
 import { installMotionFrames } from '../converting/motion_setup.js';
 import { MotionTiming } from '../saver/motion_timing.js';
 import { PageSaver } from '../saver/page_saver.js';
+import { addOpenedThumbs } from '../saver/opened_thumbs.js';
 import { PictureControls } from '../converting/picture_controls.js';
 import { Preview } from '../preview/preview.js';
 import { FullScreenPlay } from '../preview/full_screen_play.js';
@@ -75,10 +78,12 @@ export class Studio {
     this.revision = 0;         // counts changes to the work
     this.savedRevision = 0;    // the revision last downloaded
     this.applyCoreLimits();
+    this.busy = new BusyWork();
+    this.bar = new ActionBar(this.list, this.busy, () => this.options().holdTicks);
     this.durations = new DurationControls(this.list, () => this.view.chosenIndices(), () => this.options().holdTicks);
     this.view.selectionChanged = () => this.durations.show();
-    this.pictures = new PictureControls(this.list, () => this.downloadSaver(true));
-    this.sizes = new SizeControls(this.list, () => this.pictures.quality());
+    this.pictures = new PictureControls(this.list, this.busy, () => this.downloadSaver(true));
+    this.sizes = new SizeControls(this.list, this.busy, () => this.pictures.quality());
     this.history = new FrameHistory(this.list);
     this.undo = new UndoControls(this.list, this.history);
     speakChanges(this.list);
@@ -172,16 +177,21 @@ export class Studio {
   }
 
   wirePreview() {
-    $('play').addEventListener('click', () => this.play());
+    // Frames still being made would play half made: the show waits for the work to end.
+    const unlessBusy = (start) => () => {
+      if (this.busy.current()) notice(this.busy.refusal('play'));
+      else start();
+    };
+    $('play').addEventListener('click', unlessBusy(() => this.play()));
     const fullScreen = new FullScreenPlay($('display'), () => this.play(), () => {
       this.preview.stop();
       this.showPlaying();
       announce('Stopped.');
     });
-    $('play-full-screen').addEventListener('click', () => {
+    $('play-full-screen').addEventListener('click', unlessBusy(() => {
       if (this.list.frames.length === 0) notice('Add frames to play them full screen.');
       else fullScreen.start().catch((e) => notice('The preview could not play full screen: ' + e.message + '.'));
-    });
+    }));
     $('stop').addEventListener('click', () => {
       if ($('stop').getAttribute('aria-disabled') === 'true') return;
       this.preview.stop();
@@ -199,6 +209,7 @@ export class Studio {
     for (const id of ['hold-ticks', 'hide-credit'])
       $(id).addEventListener('change', () => { this.revision++; });
     $('hold-ticks').addEventListener('change', () => this.durations.show());
+    $('hold-ticks').addEventListener('change', () => this.bar.show());
   }
 
   wireDownload() {
@@ -230,13 +241,19 @@ export class Studio {
     notice('');
     const box = $('progress-box');
     box.hidden = false;
+    const job = this.busy.start((done, total) => 'adding ' + done + ' of ' + plural(total, 'file', 'files'));
     const progress = (done, total) => {
       $('progress').max = total;
       $('progress').value = done;
       $('progress-text').textContent = 'Checking ' + done + ' of ' + total + ' files';
+      job.report(done, total);
     };
     progress(0, files.length);
-    await this.list.add(files, progress);
+    try {
+      await this.list.add(files, progress);
+    } finally {
+      job.end();
+    }
     box.hidden = true;
     this.reportBatch();
   }
@@ -266,6 +283,7 @@ export class Studio {
     this.showLimits();
     this.durations.show();
     this.sizes.show();
+    this.bar.show();
     $('download').disabled = this.list.frames.length === 0;
     $('play').disabled = this.list.frames.length === 0;
     this.replayIfPlaying();
@@ -344,6 +362,10 @@ export class Studio {
 
   // `confirmed`: the author said to go on although the chosen player cannot hold the frames.
   downloadSaver(confirmed = false) {
+    if (this.busy.current()) {
+      notice(this.busy.refusal('download'));
+      return;
+    }
     const options = this.options();
     if (options.holdTicks === null) {
       notice('The rest must be a whole number of ticks from 0 to ' + this.core.maxHoldTicks + '.');
@@ -395,6 +417,7 @@ export class Studio {
       li.append(b, ' shown for ' + FrameDurations.text(description.durations ? description.durations[i] : 1));
       ul.appendChild(li);
     });
+    addOpenedThumbs([...ul.children], bytes, description.records, this.list);
     $('edit-opened').disabled = description.records.length === 0;
     $('extract-all').disabled = description.records.length === 0;
     notice(verdict.good ? verdict.text : verdict.text + ' Details are under "Open a saver"; your frames are unchanged.',
