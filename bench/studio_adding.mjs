@@ -14,6 +14,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { openStudio, pagePath, root } from '../studio/tests/browser.mjs';
+import { watchLongTasks } from './long_tasks.mjs';
 
 const sizes = [[4000, 3000], [3840, 2160], [3464, 2309], [4032, 3024], [3000, 4000],
   [3648, 2736], [4000, 2250], [3264, 2448], [2448, 3264], [3872, 2592]];
@@ -51,20 +52,8 @@ async function main() {
       await page.goto(pathToFileURL(path.resolve(o.page)).href, { waitUntil: 'load' });
       await page.waitForFunction(() => Boolean(window.studio));
     }
-    await page.evaluate(() => {
-      window.benchTasks = [];
-      new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) window.benchTasks.push([e.startTime, e.duration]);
-      }).observe({ type: 'longtask', buffered: true });
-    });
-    const now = () => page.evaluate(() => performance.now());
-    // The longest task in the phase, how many passed 200 ms, and the time they blocked past
-    // 50 ms each (what a user waits for in all).
-    const tasks = (from, to) => page.evaluate((from, to) => {
-      const d = window.benchTasks.filter(([start, d]) => start + d > from && start < to).map(([, d]) => d);
-      return { longestMs: Math.round(Math.max(0, ...d)), over200: d.filter((x) => x > 200).length,
-        blockingMs: Math.round(d.reduce((sum, x) => sum + x - 50, 0)) };
-    }, from, to);
+    const tasks = await watchLongTasks(page);
+    const now = tasks.now;
     const report = { label: o.label, photos: photos.length };
 
     const addStart = await now();
@@ -75,7 +64,7 @@ async function main() {
     const addEnd = await now();
     report.added = await page.evaluate(() => window.studio.list.frames.length);
     report.addSeconds = +((addEnd - addStart) / 1000).toFixed(1);
-    report.adding = await tasks(addStart, addEnd);
+    report.adding = await tasks.between(addStart, addEnd);
 
     await page.select('#fit-screen', '1920x1080');
     const fitStart = await now();
@@ -84,7 +73,7 @@ async function main() {
       /^Fitted/.test(document.getElementById('fit-result').textContent), { timeout: 600000, polling: 100 });
     const fitEnd = await now();
     report.fitSeconds = +((fitEnd - fitStart) / 1000).toFixed(1);
-    report.fitting = await tasks(fitStart, fitEnd);
+    report.fitting = await tasks.between(fitStart, fitEnd);
     report.fitted = await page.evaluate(() => window.studio.list.frames.filter((f) => f.width <= 1920 && f.height <= 1080).length);
     console.log(JSON.stringify(report));
   } finally {

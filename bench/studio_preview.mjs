@@ -20,6 +20,7 @@ import os from 'node:os';
 import path from 'node:path';
 import { createRequire } from 'node:module';
 import { fileURLToPath, pathToFileURL } from 'node:url';
+import { watchLongTasks } from './long_tasks.mjs';
 
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '..');
 const puppeteer = createRequire(path.join(root, 'studio/tests/package.json'))('puppeteer-core');
@@ -79,15 +80,9 @@ async function main() {
     };
 
     // Long tasks from here on, and the phases they fall in.
-    await page.evaluate(() => {
-      window.benchTasks = [];
-      new PerformanceObserver((list) => {
-        for (const e of list.getEntries()) window.benchTasks.push([e.startTime, e.duration]);
-      }).observe({ type: 'longtask', buffered: true });
-    });
-    const now = () => page.evaluate(() => performance.now());
-    const longest = async (from, to) => page.evaluate((from, to) => Math.round(Math.max(0,
-      ...window.benchTasks.filter(([start, d]) => start + d > from && start < to).map(([, d]) => d))), from, to);
+    const tasks = await watchLongTasks(page);
+    const now = tasks.now;
+    const longest = async (from, to) => (await tasks.between(from, to)).longestMs;
 
     const report = { label: o.label, photos: photos.length, stretch: o.stretch, moving: o.moving, screen: o.screen };
     report.before = await memory();

@@ -15,6 +15,19 @@ export const wcagTags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22a', 
 export async function checkAccessibility(page) {
   if (!await page.evaluate(() => Boolean(window.axe))) await page.evaluate(axeSource);
   return page.evaluate(async (tags) => {
+    // Whether the element lies, where the page is scrolled now, under the bar at the foot of
+    // the window or the banner at its top, which stay in view over what scrolls.
+    const underBar = (target) => {
+      const element = target.length === 1 ? document.querySelector(target[0]) : null;
+      if (!element) return false;
+      const r = element.getBoundingClientRect();
+      return ['action-bar', 'notice'].some((id) => {
+        const bar = document.getElementById(id);
+        if (!bar || bar.hidden || bar.contains(element)) return false;
+        const b = bar.getBoundingClientRect();
+        return r.bottom > b.top && r.top < b.bottom && r.right > b.left && r.left < b.right;
+      });
+    };
     const result = await window.axe.run(document, {
       runOnly: { type: 'tag', values: tags },
       resultTypes: ['violations', 'incomplete'],  // the other kinds are wanted only for their rule ids
@@ -27,7 +40,7 @@ export async function checkAccessibility(page) {
         id: v.id, impact: v.impact, help: v.help, targets: v.nodes.map((n) => n.target.join(' ')) })),
       incomplete: result.incomplete.map((v) => ({
         id: v.id, help: v.help,
-        targets: v.nodes.map((n) => ({ target: n.target.join(' '),
+        targets: v.nodes.map((n) => ({ target: n.target.join(' '), underBar: underBar(n.target),
           why: [...n.any, ...n.all, ...n.none].map((c) => c.message).filter(Boolean).join(' ') })) })),
       rules: [...rules].sort(),
     };
@@ -46,8 +59,11 @@ export function describeIncomplete(incomplete) {
 
 // What axe-core asks a person to review and was reviewed: the contrast of text that the banner
 // at the top or the bar at the foot of the window happens to cover where the page is scrolled,
-// which axe cannot measure there; both are opaque, and the text is read scrolled clear of them.
-const reviewed = (item, target) => item.id === 'color-contrast' && /overlapped by another element/.test(target.why);
+// which axe cannot measure there, and the size of a button that one of them covers in part
+// there; both are opaque, and the text is read, and the button pressed, scrolled clear of them.
+const reviewed = (item, target) =>
+  (item.id === 'color-contrast' && /overlapped by another element/.test(target.why)) ||
+  (item.id === 'target-size' && target.underBar && /partially obscured/.test(target.why));
 
 // The items of `incomplete` not reviewed yet, each with the elements left.
 export function unreviewed(incomplete) {

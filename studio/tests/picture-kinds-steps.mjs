@@ -8,6 +8,8 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { addFrames, root, showFrameOptions } from './browser.mjs';
 import { clickInView, frameFacts } from './picture-fixtures.mjs';
+import { after, before, test } from 'node:test';
+import { closeWork, openWork } from './fixtures.mjs';
 
 // A constant of the core's headers, as the C++ compiler reads it.
 function headerValue(header, name) {
@@ -131,4 +133,19 @@ export async function jpegXlIsNamed({ page, work }) {
   for (const name of ['bare.jxl', 'boxed.jxl'])
     assert.ok(refusals.includes(`${name}: a JPEG XL picture, not a JPEG: this browser cannot decode it to make a frame; save it as JPEG first`),
       refusals.join('\n'));
+}
+
+// The tests, in the browser given.
+export function pictureKindsTests(browser) {
+  let work, studio, page;
+  before(async () => {
+    ({ work, studio, page } = await openWork((browser === 'firefox' ? 'firefox-' : '') + 'picture-kinds', browser));
+  });
+  after(() => closeWork({ work, studio }));
+
+  test('the page\'s limits, speed range and tick are the core\'s', () => limitsComeFromTheCore({ page }));
+  test('SVG pictures become frames of the size chosen; one the browser cannot draw is named', () => svgPicturesBecomeFrames({ page, work }));
+  test('a picture wider than the player takes is refused before it is encoded, or fitted to the screen chosen', () =>
+    largerThanThePlayerTakes({ page, work }));
+  test('JPEG XL files are named as such', () => jpegXlIsNamed({ page, work }));
 }

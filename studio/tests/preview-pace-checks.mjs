@@ -4,7 +4,10 @@
 // Remove all end the workers with the pictures; Play full screen ends on a key or a click.
 import assert from 'node:assert/strict';
 import { expectedOverTicks, pixelsOverTicks, playByHand } from './preview-steps.mjs';
-import { nearestMark } from './photo-fixtures.mjs';
+import { makeDetailedPhotos, nearestMark } from './photo-fixtures.mjs';
+import { after, before, test } from 'node:test';
+import { addFrames } from './browser.mjs';
+import { closeWork, openWork } from './fixtures.mjs';
 
 const held = (page) => page.evaluate(() => {
   const preview = window.studio.preview;
@@ -68,4 +71,28 @@ export async function checkFullScreen(page) {
       .catch(() => assert.fail(`${name} did not end full screen`));
     assert.equal((await held(page)).status, 'Not playing.', name);
   }
+}
+
+// The tests, in the browser given.
+export function previewPaceTests(browser) {
+  let work, studio, page, photos;
+  before(async () => {
+    ({ work, studio, page } = await openWork(browser === 'firefox' ? 'firefox-preview' : 'preview-pace', browser));
+    photos = makeDetailedPhotos(work);
+    await addFrames(page, photos);
+  });
+  after(() => closeWork({ work, studio }));
+
+  test('"Preparing n of N" while the workers decode the photos, then "Playing" with a frame a tick', async () => {
+    await checkPreparingThenPace(page, photos.length);
+  });
+  test('Stop and Remove all end the decoding workers and give their pictures back', async () => {
+    await checkStopAndRemoveAllRelease(page, () => addFrames(page, photos));
+  });
+  test('Play full screen: Escape, any key or a click ends it and the show', async () => {
+    await checkFullScreen(page);
+    const outside = studio.requests.filter((url) => !/^(file|data|blob):/.test(url));
+    assert.deepEqual(outside, []);
+    assert.deepEqual(studio.errors, []);
+  });
 }

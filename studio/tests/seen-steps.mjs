@@ -4,9 +4,10 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { addFrames, openSaver } from './browser.mjs';
-import { colours, near, scrpack } from './fixtures.mjs';
+import { closeWork, colours, near, openWork, scrpack } from './fixtures.mjs';
 import { clipColours, makeClip, nearestColour } from './motion-fixtures.mjs';
 import { addClip, chooseClipRange } from './motion-steps.mjs';
+import { after, before, test } from 'node:test';
 
 // With 300 frames at 1366 x 768: the bar stays whole in the window at the top, the middle and
 // the end of the page, nothing covers its Download, it counts the frames and their length, and
@@ -93,4 +94,24 @@ export async function openedThumbnails(page, work, frames) {
   seen.forEach((pixel, i) => assert.ok(near(pixel, expected[i]), `thumbnail ${i + 1}: ${pixel}`));
   assert.deepEqual(await page.$$eval('#opened-frames li', (items) => items.map((li) => li.textContent)),
     ['Save frame-0001.jpg shown for 0.067 s', 'Save frame-0002.jpg shown for 0.067 s', 'Save frame-0003.jpg shown for 0.067 s']);
+}
+
+// The tests, in the browser given.
+export function seenTests(browser) {
+  let work, frames, studio, page;
+  before(async () => {
+    ({ work, frames, studio, page } = await openWork((browser === 'firefox' ? 'firefox-' : '') + 'seen', browser));
+  });
+  after(() => closeWork({ work, studio }));
+
+  test('the action bar stays in view over 300 frames, and every frame button is at least 24 x 24 px', async () => {
+    await barStaysInView(page, frames);
+  });
+  test('the clip\'s part shows the pictures at the start and the end chosen', async () => {
+    await clipStillsFollow(page, work);
+  });
+  test('an opened saver shows its frames as thumbnails', async () => {
+    await openedThumbnails(page, work, frames);
+    assert.deepEqual(studio.errors, []);
+  });
 }

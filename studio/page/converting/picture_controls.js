@@ -125,24 +125,18 @@ export class PictureControls {
     }
     const before = { memory: this.memory(), bytes: this.list.totalBytes() };
     const fromPrompt = document.activeElement === $('fit-prompt-button');
-    this.fitting = this.list.busy = true;  // no files come in meanwhile
+    this.fitting = true;
     this.show();
-    const stop = new AbortController();
-    const job = this.busy.start((i, n) => 'fitting ' + i + ' of ' + plural(n, 'frame', 'frames') + ' to ' + where,
-      () => stop.abort());
-    job.report(0, FrameFitting.larger(this.list.frames, screen).length);
-    let done;
-    try {
-      done = await Remaking.allOrNothing(this.list, stop.signal, (i, n) => {
+    const done = await Remaking.asWork(this.list, this.busy, {
+      describe: (i, n) => 'fitting ' + i + ' of ' + plural(n, 'frame', 'frames') + ' to ' + where,
+      total: FrameFitting.larger(this.list.frames, screen).length,
+      shown: (i, n) => {
         $('fit-result').hidden = false;
         $('fit-result').textContent = 'Fitting ' + i + ' of ' + n + ' frames to ' + where + '…';
-        job.report(i, n);
-      }, (copy, progress) => FrameFitting.fit(copy, screen, this.quality(), progress));
-    } finally {
-      this.fitting = this.list.busy = false;
-      job.end();
-      this.list.changed(done && !done.cancelled ? { action: 'fit', size: where } : null);
-    }
+      },
+      over: () => { this.fitting = false; },
+      change: { action: 'fit', size: where },
+    }, (copy, progress) => FrameFitting.fit(copy, screen, this.quality(), progress));
     if (done.cancelled) {
       this.result('Fitting cancelled: the frames are as they were.');
       if (fromPrompt) $('fit-frames').focus();

@@ -40,4 +40,28 @@ export const Remaking = {
     for (const c of byId.values()) if (c.thumb) c.thumb.close();
     return { ...result, cancelled: false };
   },
+
+  // The remaking as the page's work in progress: the list takes no files meanwhile; `busy`'s
+  // line says `describe(i, n)` and its Cancel aborts the work; `shown(i, n)` shows the progress
+  // where the author asked for the work, and `over()` runs once it has ended, before the list
+  // tells its listeners of `change` (of nothing, when cancelled or failed).
+  async asWork(list, busy, { describe, total, shown, over, change }, remake) {
+    list.busy = true;
+    const stop = new AbortController();
+    const job = busy.start(describe, () => stop.abort());
+    job.report(0, total);
+    let done;
+    try {
+      done = await this.allOrNothing(list, stop.signal, (i, n) => {
+        shown(i, n);
+        job.report(i, n);
+      }, remake);
+    } finally {
+      list.busy = false;
+      over();
+      job.end();
+      list.changed(done && !done.cancelled ? change : null);
+    }
+    return done;
+  },
 };

@@ -66,24 +66,18 @@ export class SizeControls {
     const fill = $('one-size-fill').checked;
     const size = { width: target.width, height: target.height };
     const where = size.width + ' x ' + size.height;
-    this.making = this.list.busy = true;  // no files come in meanwhile
+    this.making = true;
     this.show();
-    const stop = new AbortController();
-    const job = this.busy.start((i, n) => 'making ' + i + ' of ' + plural(n, 'frame', 'frames') + ' ' + where,
-      () => stop.abort());
-    job.report(0, this.list.frames.filter((f) => f.width !== size.width || f.height !== size.height).length);
-    let done;
-    try {
-      done = await Remaking.allOrNothing(this.list, stop.signal, (i, n) => {
+    const done = await Remaking.asWork(this.list, this.busy, {
+      describe: (i, n) => 'making ' + i + ' of ' + plural(n, 'frame', 'frames') + ' ' + where,
+      total: this.list.frames.filter((f) => f.width !== size.width || f.height !== size.height).length,
+      shown: (i, n) => {
         $('one-size-result').hidden = false;
         $('one-size-result').textContent = 'Making ' + i + ' of ' + n + ' frames ' + where + '…';
-        job.report(i, n);
-      }, (copy, progress) => FrameSizing.makeOneSize(copy, size, fill, this.quality(), progress));
-    } finally {
-      this.making = this.list.busy = false;
-      job.end();
-      this.list.changed(done && !done.cancelled ? { action: 'one-size' } : null);
-    }
+      },
+      over: () => { this.making = false; },
+      change: { action: 'one-size' },
+    }, (copy, progress) => FrameSizing.makeOneSize(copy, size, fill, this.quality(), progress));
     const words = done.cancelled ? ['Cancelled: the frames are as they were.'] :
       ['Made ' + plural(done.made, 'frame', 'frames') + ' ' + where + (fill ? ', cut to fill it.' : ', each whole on black.')];
     if (!done.cancelled && done.failed.length) words.push(plural(done.failed.length, 'frame', 'frames') + ' could not be made that size: ' +
