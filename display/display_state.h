@@ -1,11 +1,12 @@
-// Module-level state of the display window frmDisplay: its settings copy, its frames and
-// the geometry and animation values that the layout sets and the tick advances.
+// Module-level state of the display window frmDisplay: its settings copy, its frames, the
+// geometry and animation values that the layout sets and the tick advances, and its surface.
 #pragma once
 
 #include <cstdint>
 
 #include "payload/frame_table.h"
 #include "common/saver_settings.h"
+#include "display/display_surface.h"
 
 struct DisplayGeometry {
     std::int32_t ClientW = 0;
@@ -29,6 +30,7 @@ struct DisplayState {
     SaverSettings Settings;
     FrameTable Table;
     DisplayGeometry Geometry;
+    DisplaySurface Surface;
     float LastMouseX = 0;  // the mouse handler's reference point; (0, 0) means none yet
     float LastMouseY = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/platform.h"
 #include "settings/settings_store.h"
 #include "startup/exit_guard.h"
+#include "common/display_pointer.h"
 #include "common/run_state.h"
 
 namespace {
@@ -32,15 +33,15 @@ void frmDisplay_Load() {
     }
     // An unreadable Speed leaves the interval unset, and the timer then never ticks.
     if (frmDisplay.Settings.Speed > 0)
-        platform::SetTimerInterval(
+        frmDisplay.Surface.SetTimerInterval(
             static_cast<std::uint32_t>(TickMilliseconds(frmDisplay.Settings.Speed)));
     platform::SeedRandomFromClock();
 }
 
 void frmDisplay_Unload() {
-    platform::SetTimerEnabled(false);
+    frmDisplay.Surface.SetTimerEnabled(false);
     frmDisplay.Table.ReleaseAll();
-    SetCursorVisible(true);
+    SetPointerShown(true);
     SetSaverStopped(true);
 }
 

@@ -2,19 +2,25 @@
 // from frame 1, picks the start position and the step per tick, places the credit line,
 // hides the cursor, starts the timer and draws the first frame.
 #include "display/display_state.h"
+#include "display/unit_conversions.h"
 #include "platform/events.h"
 #include "payload/load_frames.h"
 #include "platform/platform.h"
-#include "startup/exit_guard.h"
+#include "common/display_pointer.h"
 #include "common/number_rules.h"
 #include "common/run_state.h"
 
 namespace {
 
 // Frame 1 measured along one axis: its pixel size on the screen, scaled by the ratio of the
-// client area to the screen, so a preview shrinks it and a full-screen window keeps it.
-void Measure(float pixels, float screenTwips, float twipsPerPixel, std::int32_t client,
+// client area to the screen, so a preview shrinks it and a full-screen window keeps it. The
+// picture's size goes through HIMETRIC and the screen's through twips at the screen's dots per
+// inch, as the system's picture and screen report them, fractions of a pixel included.
+void Measure(int picturePixels, int screenPixels, int dpi, std::int32_t client,
              std::int32_t& size) {
+    const float pixels = HimetricToPixels(PixelsToHimetric(picturePixels, dpi), dpi);
+    const float twipsPerPixel = TwipsPerPixel(dpi);
+    const float screenTwips = static_cast<float>(screenPixels) * twipsPerPixel;
     (void)RoundToInt32(double(pixels) / (double(screenTwips) / double(twipsPerPixel)) * client,
                        size);
 }
@@ -46,10 +52,11 @@ void frmDisplay_Resize() {
     const FrameTable& table = frmDisplay.Table;
     if (const platform::Picture* first =
             table.FrameCount <= FrameTable::kMaxFrames ? table.At(1) : nullptr) {
-        Measure(platform::HimetricToPixelsX(platform::PictureWidthHimetric(first)),
-                platform::ScreenWidthTwips(), platform::TwipsPerPixelX(), g.ClientW, g.FrameW);
-        Measure(platform::HimetricToPixelsY(platform::PictureHeightHimetric(first)),
-                platform::ScreenHeightTwips(), platform::TwipsPerPixelY(), g.ClientH, g.FrameH);
+        const int dpi = platform::ScreenDotsPerInch();
+        Measure(platform::PictureWidth(first), platform::ScreenWidthPixels(), dpi, g.ClientW,
+                g.FrameW);
+        Measure(platform::PictureHeight(first), platform::ScreenHeightPixels(), dpi, g.ClientH,
+                g.FrameH);
     }
 
     // Fill the height keeping the proportions, then fit the width. A zero size would divide
@@ -86,14 +93,11 @@ void frmDisplay_Resize() {
     g.StepX = g.StepY = step;
 
     if (!preview) {
-        if (table.HideCredit == 0) {
-            platform::MoveLabel(clientW - platform::LabelWidth() - 10,
-                                clientH - platform::LabelHeight() - 10);
-            platform::SetLabelVisible(true);
-        }
-        SetCursorVisible(false);
+        if (table.HideCredit == 0)
+            frmDisplay.Surface.ShowLabelInCorner(clientW, clientH, platform::DisplayDotsPerInch());
+        SetPointerShown(false);
     }
-    platform::SetTimerEnabled(true);
+    frmDisplay.Surface.SetTimerEnabled(true);
     // The first frame shows at once, not one interval later (five seconds at Speed 1); the
     // ticks that follow keep their pace.
     tmrDisplay_Timer();

@@ -17,7 +17,7 @@ void Turn(std::int16_t& step) { (void)Narrow16(-step, step); }
 // The moving frame: the union of where it was and where it goes is composed off screen and
 // copied to the window in one block, one pixel wider on every side, so the strip it leaves
 // turns black in the same copy that draws it.
-void DrawMoving(DisplayGeometry& g, const platform::Picture* picture) {
+void DrawMoving(DisplayGeometry& g, DisplaySurface& surface, const platform::Picture* picture) {
     std::int16_t prevRight = 0, posRight = 0, prevBottom = 0, posBottom = 0;
     (void)CheckedAdd16(g.PrevX, g.FrameW, prevRight);
     (void)CheckedAdd16(g.PosX, g.FrameW, posRight);
@@ -30,19 +30,17 @@ void DrawMoving(DisplayGeometry& g, const platform::Picture* picture) {
 
     std::int16_t width = 0, height = 0;
     if (Narrow16(unionRight - unionLeft + 2, width) && Narrow16(unionBottom - unionTop + 2, height))
-        platform::SetBufferSize(width, height);
-    platform::ClearBuffer();
+        surface.SetBufferSize(width, height);
+    surface.ClearBuffer();
     if (picture)
         platform::PaintPictureOnBuffer(picture, g.PosX - unionLeft + 1, g.PosY - unionTop + 1,
                                        g.FrameW, g.FrameH);
     std::int16_t left = 0, top = 0;
     if (CheckedAdd16(unionLeft, -1, left) && CheckedAdd16(unionTop, -1, top)) {
-        platform::CopyBufferToWindow(left, top, platform::BufferWidth(), platform::BufferHeight());
+        surface.CopyBufferToWindow(left, top);
         // The block may have covered part of the credit line: that part, and only that part,
         // is drawn again. The rest still holds its last drawing, which must not be drawn over.
-        if (platform::LabelVisible())
-            platform::RepaintLabelWithin(left, top, platform::BufferWidth(),
-                                         platform::BufferHeight());
+        surface.RepaintLabelWithin(left, top, surface.BufferWidth, surface.BufferHeight);
     }
 
     g.PrevX = g.PosX;
@@ -84,7 +82,7 @@ void tmrDisplay_Timer() {
     const platform::Picture* picture = table.At(g.CurrentFrame);
     g.DrawnFrame = g.CurrentFrame;
     if (frmDisplay.Settings.Moving)
-        DrawMoving(g, picture);
+        DrawMoving(g, frmDisplay.Surface, picture);
     else if (picture)
         platform::PaintPictureOnWindow(picture, g.PosX, g.PosY, g.FrameW, g.FrameH);
 
@@ -125,8 +123,11 @@ void tmrDisplay_Timer() {
 void frmDisplay_Paint() {
     const DisplayGeometry& g = frmDisplay.Geometry;
     const FrameTable& table = frmDisplay.Table;
-    if (table.FrameCount < 1 || table.FrameCount > FrameTable::kMaxFrames) return;
     // Both kinds of tick leave the place they drew at in PrevX, PrevY.
-    if (const platform::Picture* picture = table.At(g.DrawnFrame))
-        platform::PaintPictureOnWindow(picture, g.PrevX, g.PrevY, g.FrameW, g.FrameH);
+    const platform::Picture* picture =
+        table.FrameCount >= 1 && table.FrameCount <= FrameTable::kMaxFrames ? table.At(g.DrawnFrame)
+                                                                            : nullptr;
+    if (picture) platform::PaintPictureOnWindow(picture, g.PrevX, g.PrevY, g.FrameW, g.FrameH);
+    // The label goes over the frame, with or without one.
+    frmDisplay.Surface.PaintLabel();
 }

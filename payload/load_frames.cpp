@@ -7,26 +7,16 @@
 #include "payload/jpeg_frame_header.h"
 #include "payload/payload_format.h"
 #include "platform/platform.h"
+#include "common/display_pointer.h"
 
 namespace {
 
 bool ErrorExit() {
     platform::Beep();
-    platform::SetDisplayPointer(platform::Pointer::Default);
+    SetPointerShape(platform::Pointer::Default);
     platform::ShowWarningMessage("This scr file is corrupt!", "Error");
     platform::UnloadDisplayWindow();
     return false;
-}
-
-// The saver's path: the running file's folder, one "\", its name and ".scr" whatever the
-// extension it was started under.
-bool PlayerFilePath(platform::PathText& path) {
-    platform::PathText baseName;
-    if (!platform::RunningFileLocation(path, baseName)) return false;
-    if (path.length == 0 || path.text[path.length - 1] != u'\\') {
-        if (!path.Append(u"\\")) return false;
-    }
-    return path.Append(baseName.View()) && path.Append(u".scr");
 }
 
 // Kept free for the decoder's own work and everything else the process still allocates.
@@ -50,12 +40,14 @@ bool QueueRecords(platform::File* file, std::uint64_t length, FrameTable& table,
             return false;
         auto size = static_cast<std::size_t>(frameSize);
         std::unique_ptr<std::uint8_t[]> data(new (std::nothrow_t{}) std::uint8_t[size]);
-        if (!data || !platform::ReadFileAt(file, position, data.get(), size)) return false;
+        const std::uint64_t offset = position;
+        if (!data || !platform::ReadFileAt(file, offset, data.get(), size)) return false;
         position += size;
         const payload::JpegFrameHeader header = payload::FindFrameHeader(data.get(), size);
         if (!payload::FramePlayable(header) || payload::DecodedBytes(header) > room) return false;
         room -= payload::DecodedBytes(header);
-        if (!platform::QueueDecode(queue, &table.Frames[i], std::move(data), size)) return false;
+        if (!platform::QueueDecode(queue, &table.Frames[i], offset, std::move(data), size))
+            return false;
     }
     return true;
 }
@@ -103,14 +95,12 @@ bool ReadPayload(platform::File* file, FrameTable& table) {
 }  // namespace
 
 bool LoadFrames(FrameTable& table) {
-    platform::SetDisplayPointer(platform::Pointer::Hourglass);
-    platform::PathText path;
-    if (!PlayerFilePath(path)) return ErrorExit();
-    platform::File* file = platform::OpenFileForReading(path.text);
+    SetPointerShape(platform::Pointer::Hourglass);
+    platform::File* file = platform::OpenPlayerFile();
     if (!file) return ErrorExit();
     bool loaded = ReadPayload(file, table);
     platform::CloseFile(file);
     if (!loaded) return ErrorExit();
-    platform::SetDisplayPointer(platform::Pointer::Default);
+    SetPointerShape(platform::Pointer::Default);
     return true;
 }

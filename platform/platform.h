@@ -49,13 +49,12 @@ enum class Pointer { Default, Hourglass, Custom };
 // ---- Process ------------------------------------------------------------------------
 // The arguments of the command line only, without the program's path.
 std::string_view CommandLineText();
-// The folder that holds the running file (as the system reports it) and the file's
-// name without its extension.
-bool RunningFileLocation(PathText& folder, PathText& baseName);
 
-// ---- Files (read only: the player never writes beside itself) ----------------------
+// ---- The player's own file (read only: the player never writes beside itself) -------
 struct File;
-File* OpenFileForReading(const char16_t* path);  // nullptr when missing or unreadable
+// The saver the player plays: on Windows the running file, named as a saver; on X11 the saver
+// the command line gave; in a page, the page's saver. nullptr when missing or unreadable.
+File* OpenPlayerFile();
 bool FileLength(File* file, std::uint64_t& length);
 // Reads exactly `count` bytes at `offset`; false when fewer are there.
 bool ReadFileAt(File* file, std::uint64_t offset, std::uint8_t* buffer, std::size_t count);
@@ -63,33 +62,36 @@ void CloseFile(File* file);
 
 // ---- Pictures -----------------------------------------------------------------------
 struct Picture;
-Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size);  // nullptr when it fails
+// One picture outside a load (the settings dialog's banner); nullptr when it fails.
+Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size);
 // A load's frames are decoded through a queue, which may decode them on other threads while
 // the loader reads and checks the next records. Each picture lands in the slot given with its
 // frame, so the frames keep their order whichever finishes first.
 struct DecodeQueue;
 DecodeQueue* BeginDecodes(std::int32_t frameCount);  // nullptr when it cannot start
-// Takes the frame's bytes. `*slot` must stay in place until FinishDecodes, and is written
-// only with a decoded picture. False once a frame queued before has failed: the load is lost.
-bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_t[]> data,
-                 std::size_t size);
+// Takes the frame's bytes, read at `offset` of the player's file (a back end whose system
+// holds the file itself, as the page does, knows the frame by it). `*slot` must stay in place
+// until FinishDecodes, and is written only with a decoded picture. False once a frame queued
+// before has failed: the load is lost.
+bool QueueDecode(DecodeQueue* queue, Picture** slot, std::uint64_t offset,
+                 std::unique_ptr<std::uint8_t[]> data, std::size_t size);
 // Waits until every queued frame is decoded or refused, stops whatever decoded them and
 // frees the queue; true when every frame decoded. Accepts nullptr (and gives false).
 bool FinishDecodes(DecodeQueue* queue);
 void ReleasePicture(Picture* picture);
-std::int32_t PictureWidthHimetric(const Picture* picture);
-std::int32_t PictureHeightHimetric(const Picture* picture);
+// The picture's own size in pixels.
+int PictureWidth(const Picture* picture);
+int PictureHeight(const Picture* picture);
 // The bytes the process can still allocate: the smaller of its free address space and the
 // system's free commit.
 std::uint64_t MemoryLeftForPictures();
-float HimetricToPixelsX(std::int32_t himetric);
-float HimetricToPixelsY(std::int32_t himetric);
 
 // ---- Screen -------------------------------------------------------------------------
-float ScreenWidthTwips();
-float ScreenHeightTwips();
-float TwipsPerPixelX();
-float TwipsPerPixelY();
+// The screen the layout measures frames against, in pixels, and its dots per inch (above 0,
+// and the same along both axes on every system the player runs on).
+int ScreenWidthPixels();
+int ScreenHeightPixels();
+int ScreenDotsPerInch();
 void SetScreenPointer(Pointer pointer);
 
 // ---- The display window (frmDisplay) and its controls -------------------------------
@@ -99,32 +101,46 @@ void ShowDisplayWindowModal();  // returns once the window has unloaded
 void UnloadDisplayWindow();     // raises frmDisplay_Unload, then destroys the window
 WindowHandle DisplayWindowHandle();
 void SetDisplayCaption(const char* caption);
-void SetDisplayPointer(Pointer pointer);
 float DisplayClientWidth();
 float DisplayClientHeight();
+// The window's own dots per inch, which the credit line is sized at: its monitor's, where the
+// system scales each monitor.
+int DisplayDotsPerInch();
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height);
 
-// P, the hidden composition buffer.
+// The pointer over the display window as the core holds it (common/display_pointer.h). Each
+// call carries all of it, so a back end that shows a hidden pointer as a blank shape keeps
+// nothing of its own.
+struct PointerState {
+    Pointer shape = Pointer::Default;
+    bool shown = true;
+};
+void SetDisplayPointer(PointerState pointer);  // its shape changed
+// It was shown or hidden. Windows counts these requests: each moves the count at least one
+// step, then on until it is on the side asked for.
+void ShowDisplayPointer(PointerState pointer);
+
+// P, the hidden composition buffer, at the size the core gives (display/display_surface.h).
 bool SetBufferSize(int width, int height);
-int BufferWidth();
-int BufferHeight();
-void ClearBuffer();
+void ClearBuffer(int width, int height);
 void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int height);
 void CopyBufferToWindow(int x, int y, int width, int height);
 
-// lblIcon, the credit line.
-float LabelWidth();
-float LabelHeight();
-void MoveLabel(float left, float top);
-void SetLabelVisible(bool visible);
-bool LabelVisible();
-// Draws the label again inside the given rectangle of the window only: the text is drawn
-// transparently and smoothed, so it may only go over pixels that were just put there fresh.
-void RepaintLabelWithin(int x, int y, int width, int height);
+// lblIcon, the credit line, in the box the core places it in.
+struct LabelBox {
+    float left = 0, top = 0, width = 0, height = 0;
+};
+// It shows from now on: drawn in its box at once, or, on a system that draws a window again
+// whole (Windows), the window is drawn again and its Paint draws the label.
+void ShowLabel(LabelBox box);
+// Draws the label's text in its box, only where the box meets the rectangle given. The text
+// is drawn transparently and smoothed, so it may only go over pixels that were just put there
+// fresh.
+void DrawLabel(LabelBox box, int x, int y, int width, int height);
 
-// tmrDisplay.
-void SetTimerInterval(std::uint32_t milliseconds);
-void SetTimerEnabled(bool enabled);
+// tmrDisplay: ticks every `milliseconds` (above 0) until stopped.
+void StartTimer(std::uint32_t milliseconds);
+void StopTimer();
 
 // ---- Messages, random numbers ---------------------------------------------------------
 void Beep();
@@ -147,7 +163,6 @@ WindowHandle ForegroundWindow();
 bool ChangeScreenSaverPassword(const char* provider, WindowHandle owner);
 
 // ---- Exit guard services --------------------------------------------------------------
-std::int32_t ShowCursorStep(bool show);  // moves the display count one step; returns it
 void SetScreenSaverRunningFlag(std::int32_t flag);
 // Reads the first four bytes of a value under HKEY_CURRENT_USER, whatever its type.
 struct RegistryValue4 {

@@ -1,5 +1,6 @@
 #include "startup/exit_guard.h"
 
+#include "common/display_pointer.h"
 #include "common/saver_settings.h"
 #include "common/run_state.h"
 
@@ -14,7 +15,7 @@ std::int16_t VerifyExit(platform::WindowHandle window) {
     // Input keeps arriving while the password dialog is open; it must not start a second one.
     if (RunMode == RunModeValue::Verifying) return 0;
     RunMode = RunModeValue::Verifying;
-    SetCursorVisible(true);
+    SetPointerShown(true);
 
     std::int16_t consent = kTrue;
     if (PasswordEnabled()) {
@@ -26,7 +27,7 @@ std::int16_t VerifyExit(platform::WindowHandle window) {
     }
 
     RunMode = RunModeValue::Saver;
-    SetCursorVisible(false);
+    SetPointerShown(false);
     return consent;
 }
 
@@ -37,14 +38,6 @@ bool PasswordEnabled() {
     std::uint32_t value = setting.bytes[0] | setting.bytes[1] << 8 | setting.bytes[2] << 16 |
                           static_cast<std::uint32_t>(setting.bytes[3]) << 24;
     return value != 0;
-}
-
-void SetCursorVisible(bool visible) {
-    if (visible) {
-        while (platform::ShowCursorStep(true) < 0) {}
-    } else {
-        while (platform::ShowCursorStep(false) >= 0) {}
-    }
 }
 
 void SetSaverStopped(bool stopped) {

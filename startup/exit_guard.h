@@ -1,5 +1,5 @@
 // The exit guard of the full-screen show and the system services that go with it: the
-// password setting, the cursor and the system's screen-saver-running flag.
+// password setting and the system's screen-saver-running flag.
 #pragma once
 
 #include <cstdint>
@@ -12,10 +12,6 @@ std::int16_t VerifyExit(platform::WindowHandle window);
 
 // True when "ScreenSaveUsePassword" under HKEY_CURRENT_USER\Control Panel\desktop is set.
 bool PasswordEnabled();
-
-// Moves the system's cursor display count until the cursor is shown (or hidden); always at
-// least one step.
-void SetCursorVisible(bool visible);
 
 // Tells the system whether a screen saver is running.
 void SetSaverStopped(bool stopped);

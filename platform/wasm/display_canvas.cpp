@@ -12,42 +12,24 @@
 
 namespace {
 
-// At the page's 96 dots per inch the credit line keeps its box as designed.
-constexpr float kLabelWidth = kCreditWidth96;
-constexpr float kLabelHeight = kCreditHeight96;
-
-// Everything the canvas window holds, made fresh each time it loads.
+// Whether the canvas window is loaded, and on its way out.
 struct CanvasWindow {
     bool loaded = false;
     bool unloading = false;
-    int bufferW = 0;
-    int bufferH = 0;
-    bool labelShown = false;
-    float labelLeft = 0;
-    float labelTop = 0;
-    std::uint32_t timerInterval = 0;
-    bool timerEnabled = false;
-    bool hourglass = false;
-    int cursorCount = 0;  // the system's display count: the cursor shows while it is 0 or more
 };
 
 CanvasWindow Window;
 
 using platform::wasm::Host;
 
-// Draws the label's text inside the given part of the window only.
-void DrawLabelWithin(float left, float top, float width, float height) {
-    if (Window.labelShown)
-        lw_draw_label(Window.labelLeft, Window.labelTop, kLabelWidth, kLabelHeight, left, top,
-                      width, height, kCreditText);
+void DrawLabelWithin(const platform::LabelBox& box, float left, float top, float width,
+                     float height) {
+    lw_draw_label(box.left, box.top, box.width, box.height, left, top, width, height, kCreditText);
 }
 
-void DrawLabel() { DrawLabelWithin(Window.labelLeft, Window.labelTop, kLabelWidth, kLabelHeight); }
-
-void TellTimer() {
-    lw_timer(Window.timerInterval, Window.timerEnabled && Window.timerInterval > 0);
+void TellPointer(platform::PointerState pointer) {
+    lw_pointer(pointer.shape == platform::Pointer::Hourglass, pointer.shown);
 }
-void TellPointer() { lw_pointer(Window.hourglass, Window.cursorCount >= 0); }
 
 }  // namespace
 
@@ -56,17 +38,15 @@ void platform::wasm::ShowDisplayWindow() {
     if (Window.loaded) frmDisplay_Resize();
 }
 
-// tmrDisplay's tick, called by the page's interval timer while the timer is enabled.
+// tmrDisplay's tick, called by the page's interval timer while the timer runs.
 extern "C" EMSCRIPTEN_KEEPALIVE void lw_timer_tick() {
-    if (Window.loaded && Window.timerEnabled) tmrDisplay_Timer();
+    if (Window.loaded) tmrDisplay_Timer();
 }
 
 namespace platform {
 
 void LoadDisplayWindow() {
     Window = CanvasWindow{.loaded = true};
-    TellPointer();
-    TellTimer();
     frmDisplay_Load();
 }
 
@@ -74,8 +54,6 @@ void UnloadDisplayWindow() {
     if (!Window.loaded || Window.unloading) return;
     Window.unloading = true;
     frmDisplay_Unload();
-    Window.timerEnabled = false;
-    TellTimer();
     Window.loaded = false;
     lw_window_unloaded();
 }
@@ -83,69 +61,40 @@ void UnloadDisplayWindow() {
 WindowHandle DisplayWindowHandle() { return Window.loaded ? 1 : 0; }
 void SetDisplayCaption(const char* caption) { lw_caption(caption); }
 
-void SetDisplayPointer(Pointer pointer) {
-    Window.hourglass = pointer == Pointer::Hourglass;
-    TellPointer();
-}
+void SetDisplayPointer(PointerState pointer) { TellPointer(pointer); }
+void ShowDisplayPointer(PointerState pointer) { TellPointer(pointer); }
 
 float DisplayClientWidth() { return static_cast<float>(Host.show.clientWidth); }
 float DisplayClientHeight() { return static_cast<float>(Host.show.clientHeight); }
 
-float ScreenWidthTwips() { return static_cast<float>(Host.show.screenWidth) * kTwipsPerPixel; }
-float ScreenHeightTwips() { return static_cast<float>(Host.show.screenHeight) * kTwipsPerPixel; }
-float TwipsPerPixelX() { return kTwipsPerPixel; }
-float TwipsPerPixelY() { return kTwipsPerPixel; }
+// The page takes no dots per inch from the browser: it is measured as the reference screen.
+int DisplayDotsPerInch() { return kDotsPerInch; }
+int ScreenWidthPixels() { return Host.show.screenWidth; }
+int ScreenHeightPixels() { return Host.show.screenHeight; }
+int ScreenDotsPerInch() { return kDotsPerInch; }
 
 bool SetBufferSize(int width, int height) {
     if (width < 0 || height < 0) return false;
-    Window.bufferW = width;
-    Window.bufferH = height;
     lw_buffer_size(width, height);
     return true;
 }
 
-int BufferWidth() { return Window.bufferW; }
-int BufferHeight() { return Window.bufferH; }
-void ClearBuffer() { lw_clear_buffer(); }
+// The page clears its P at the size it was last given.
+void ClearBuffer(int, int) { lw_clear_buffer(); }
 void CopyBufferToWindow(int x, int y, int width, int height) {
     lw_copy_buffer(x, y, width, height);
 }
 
-float LabelWidth() { return kLabelWidth; }
-float LabelHeight() { return kLabelHeight; }
+void ShowLabel(LabelBox box) { DrawLabelWithin(box, box.left, box.top, box.width, box.height); }
 
-void MoveLabel(float left, float top) {
-    Window.labelLeft = left;
-    Window.labelTop = top;
-}
-
-void SetLabelVisible(bool visible) {
-    Window.labelShown = visible;
-    DrawLabel();
-}
-
-bool LabelVisible() { return Window.labelShown; }
 // Antialiased text drawn over itself thickens on a canvas too: only the part of the label
 // that the tick has just covered is drawn again.
-void RepaintLabelWithin(int x, int y, int width, int height) {
-    DrawLabelWithin(static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
+void DrawLabel(LabelBox box, int x, int y, int width, int height) {
+    DrawLabelWithin(box, static_cast<float>(x), static_cast<float>(y), static_cast<float>(width),
                     static_cast<float>(height));
 }
 
-void SetTimerInterval(std::uint32_t milliseconds) {
-    Window.timerInterval = milliseconds;
-    TellTimer();
-}
-
-void SetTimerEnabled(bool enabled) {
-    Window.timerEnabled = enabled;
-    TellTimer();
-}
-
-std::int32_t ShowCursorStep(bool show) {
-    Window.cursorCount += show ? 1 : -1;
-    TellPointer();
-    return Window.cursorCount;
-}
+void StartTimer(std::uint32_t milliseconds) { lw_timer(milliseconds, 1); }
+void StopTimer() { lw_timer(0, 0); }
 
 }  // namespace platform

@@ -8,35 +8,14 @@
 
 namespace {
 
-// The page's saver stands where the player would be: in this folder, under this name.
-constexpr char16_t kFolder[] = u"C:\\Studio";
-constexpr char16_t kBaseName[] = u"preview";
-constexpr char16_t kPath[] = u"C:\\Studio\\preview.scr";
-
 using platform::wasm::Host;
-
-bool SamePath(const char16_t* a, const char16_t* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
-}
 
 }  // namespace
 
-bool platform::wasm::WhereReadFrom(const std::uint8_t* data, std::size_t size,
-                                   std::uint64_t& offset) {
-    if (!data || data != Host.lastBuffer || size != Host.lastCount) return false;
-    offset = Host.lastOffset;
-    return true;
-}
-
 namespace platform {
 
-bool RunningFileLocation(PathText& folder, PathText& baseName) {
-    return folder.Append(kFolder) && baseName.Append(kBaseName);
-}
-
-File* OpenFileForReading(const char16_t* path) {
-    if (!Host.showSet || !SamePath(path, kPath)) return nullptr;
+File* OpenPlayerFile() {
+    if (!Host.showSet) return nullptr;
     Host.openFile = {Host.show.fileSize};
     return &Host.openFile;
 }
@@ -49,13 +28,9 @@ bool FileLength(File* file, std::uint64_t& length) {
 
 bool ReadFileAt(File* file, std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
     if (!file || offset > file->size || count > file->size - offset) return false;
-    if (lw_read_file(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(offset >> 32),
-                     buffer, static_cast<std::uint32_t>(count)) == 0)
-        return false;
-    Host.lastBuffer = buffer;
-    Host.lastCount = count;
-    Host.lastOffset = offset;
-    return true;
+    return lw_read_file(static_cast<std::uint32_t>(offset),
+                        static_cast<std::uint32_t>(offset >> 32), buffer,
+                        static_cast<std::uint32_t>(count)) != 0;
 }
 
 void CloseFile(File*) {}

@@ -2,7 +2,6 @@
 // by one assignment when the page starts a show.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 
 #include "common/random_sequence.h"
@@ -22,10 +21,6 @@ struct PageHost {
     PageShow show;
     bool showSet = false;  // before the page sets a show there is no file and no options
     File openFile{0};
-    // The last read: where its bytes went and where they came from in the file.
-    const std::uint8_t* lastBuffer = nullptr;
-    std::size_t lastCount = 0;
-    std::uint64_t lastOffset = 0;
     RandomSequence random;
 };
 

@@ -1,13 +1,10 @@
 // Pictures: the page decodes the frames with the browser's own decoder, at the size the
 // show draws them, while the show starts; a decode here only names the picture of the record
-// whose bytes the loader has just read. Sizes in HIMETRIC are those of a picture of that many
-// pixels at the back end's 96 dots per inch.
+// at the offset the loader gives.
 #include <limits>
 
-#include "common/screen_units.h"
 #include "platform/platform.h"
 #include "platform/wasm/canvas_imports.h"
-#include "platform/wasm/wasm_backend.h"
 
 namespace platform {
 
@@ -21,32 +18,27 @@ struct Picture {
 
 namespace platform {
 
-Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
-    std::uint64_t offset = 0;
-    if (!wasm::WhereReadFrom(data, size, offset)) return nullptr;
-    int width = 0, height = 0;
-    int id = lw_decode(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(offset >> 32),
-                       static_cast<std::uint32_t>(size), &width, &height);
-    if (id == 0) return nullptr;
-    return new Picture{id, width, height};
-}
-
-// The page names every frame's picture at once: the queue finds each in order.
+// The page names every frame's picture at once, by the record's offset in its saver: the
+// queue finds each in order, and the bytes the loader read are not needed here.
 struct DecodeQueue {
     bool failed;
 };
 
 DecodeQueue* BeginDecodes(std::int32_t) { return new DecodeQueue{false}; }
 
-bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_t[]> data,
-                 std::size_t size) {
+bool QueueDecode(DecodeQueue* queue, Picture** slot, std::uint64_t offset,
+                 std::unique_ptr<std::uint8_t[]>, std::size_t size) {
     if (queue->failed) return false;
-    Picture* picture = DecodeJpeg(data.get(), size);
-    if (picture)
-        *slot = picture;
-    else
+    int width = 0, height = 0;
+    const int id =
+        lw_decode(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(offset >> 32),
+                  static_cast<std::uint32_t>(size), &width, &height);
+    if (id == 0) {
         queue->failed = true;
-    return !queue->failed;
+        return false;
+    }
+    *slot = new Picture{id, width, height};
+    return true;
 }
 
 bool FinishDecodes(DecodeQueue* queue) {
@@ -67,17 +59,8 @@ void ReleasePicture(Picture* picture) {
     delete picture;
 }
 
-std::int32_t PictureWidthHimetric(const Picture* picture) {
-    return picture ? PixelsToHimetric(picture->width) : 0;
-}
-
-std::int32_t PictureHeightHimetric(const Picture* picture) {
-    return picture ? PixelsToHimetric(picture->height) : 0;
-}
-
-float HimetricToPixelsX(std::int32_t himetric) { return HimetricToPixels(himetric); }
-
-float HimetricToPixelsY(std::int32_t himetric) { return HimetricToPixelsX(himetric); }
+int PictureWidth(const Picture* picture) { return picture ? picture->width : 0; }
+int PictureHeight(const Picture* picture) { return picture ? picture->height : 0; }
 
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {
     if (picture) lw_paint(0, picture->id, x, y, width, height);

@@ -22,13 +22,8 @@ struct PageShow {
     SaverSettings settings;
 };
 
-// Replaces everything the page set before, and what the back end kept of the last show's
-// file, by this show's.
+// Replaces everything the page set before by this show's.
 void SetPageShow(const PageShow& show);
-
-// Where in that file the bytes at `data` were read from, when they are the bytes of the last
-// read: the loader decodes each record straight after reading it, so the page knows the frame.
-bool WhereReadFrom(const std::uint8_t* data, std::size_t size, std::uint64_t& offset);
 
 // The display window's first Resize, as the player's window gets it when first shown; the
 // window itself is loaded by the core's StartShow.

@@ -89,25 +89,12 @@ bool SetBufferSize(int width, int height) {
         s.capacityW = newW;
         s.capacityH = newH;
     }
-    s.width = width;
-    s.height = height;
     return true;
 }
 
-int BufferWidth() {
+void ClearBuffer(int width, int height) {
     const Composition* surfaces = LoadedSurfaces();
-    return surfaces ? surfaces->width : 0;
-}
-
-int BufferHeight() {
-    const Composition* surfaces = LoadedSurfaces();
-    return surfaces ? surfaces->height : 0;
-}
-
-void ClearBuffer() {
-    const Composition* surfaces = LoadedSurfaces();
-    if (surfaces && surfaces->bufferDC)
-        PatBlt(surfaces->bufferDC, 0, 0, surfaces->width, surfaces->height, BLACKNESS);
+    if (surfaces && surfaces->bufferDC) PatBlt(surfaces->bufferDC, 0, 0, width, height, BLACKNESS);
 }
 
 void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int height) {

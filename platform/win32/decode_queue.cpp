@@ -11,7 +11,6 @@
 
 #include "payload/payload_format.h"
 #include "platform/win32/jpeg_decoder.h"
-#include "platform/win32/screen_dpi.h"
 
 namespace {
 
@@ -34,7 +33,6 @@ struct platform::DecodeQueue {
     HANDLE ready = nullptr;
     HANDLE workers[kMaxWorkers] = {};
     int workerCount = 0;
-    int dpiX = 96, dpiY = 96;
 };
 
 namespace {
@@ -52,8 +50,7 @@ DWORD WINAPI DecodeWorker(void* parameter) {
         // After a failure the load is lost: the rest are only freed.
         if (!queue->failed) {
             platform::Picture* picture =
-                decoder ? DecodeJpegWith(decoding, job.data, job.size, queue->dpiX, queue->dpiY)
-                        : nullptr;
+                decoder ? DecodeJpegWith(decoding, job.data, job.size) : nullptr;
             if (picture)
                 *job.slot = picture;
             else
@@ -95,8 +92,6 @@ DecodeQueue* BeginDecodes(std::int32_t frameCount) {
     if (frameCount < 1 || frameCount > payload::kMaxFrameCount) return nullptr;
     auto* queue = new (std::nothrow_t{}) DecodeQueue;
     if (!queue) return nullptr;
-    queue->dpiX = ScreenDpi(LOGPIXELSX);
-    queue->dpiY = ScreenDpi(LOGPIXELSY);
     queue->ready = CreateSemaphoreW(nullptr, 0, 0x7FFFFFFF, nullptr);
     const int cores = CoreCount();
     const int wanted = frameCount < cores ? frameCount : cores;
@@ -112,8 +107,9 @@ DecodeQueue* BeginDecodes(std::int32_t frameCount) {
     return queue;
 }
 
-bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_t[]> data,
-                 std::size_t size) {
+// The workers decode the bytes; where they were in the file does not matter here.
+bool QueueDecode(DecodeQueue* queue, Picture** slot, std::uint64_t,
+                 std::unique_ptr<std::uint8_t[]> data, std::size_t size) {
     if (queue->failed || queue->queued >= payload::kMaxFrameCount) return false;
     queue->jobs[queue->queued] = Job{slot, data.release(), size};
     InterlockedIncrement(&queue->queued);
@@ -131,7 +127,7 @@ Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
     if (!queue) return nullptr;
     CopyMemory(copy.get(), data, size);
     Picture* picture = nullptr;
-    (void)QueueDecode(queue, &picture, std::move(copy), size);  // a fresh queue takes it
+    (void)QueueDecode(queue, &picture, 0, std::move(copy), size);  // a fresh queue takes it
     return FinishDecodes(queue) ? picture : nullptr;
 }
 

@@ -36,11 +36,10 @@ HWND LoadedWindow;
 bool IsPreview(HWND hwnd) { return GetWindowLongW(hwnd, GWL_STYLE) & WS_CHILD; }
 
 // lblIcon: drawn by hand so that its background stays transparent over the frames.
-void DrawLabel(HDC dc, const DisplayWindowState& state) {
-    if (!state.labelShown) return;
-    RECT box = {static_cast<LONG>(state.labelLeft), static_cast<LONG>(state.labelTop), 0, 0};
-    box.right = box.left + static_cast<LONG>(platform::LabelWidth());
-    box.bottom = box.top + static_cast<LONG>(platform::LabelHeight());
+void DrawLabelText(HDC dc, const DisplayWindowState& state, const platform::LabelBox& label) {
+    RECT box = {static_cast<LONG>(label.left), static_cast<LONG>(label.top), 0, 0};
+    box.right = box.left + static_cast<LONG>(label.width);
+    box.bottom = box.top + static_cast<LONG>(label.height);
     HGDIOBJ oldFont = SelectObject(dc, state.labelFont);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(255, 255, 255));
@@ -99,12 +98,12 @@ void OnTimer(HWND hwnd, UINT_PTR timer) {
     }
 }
 
-// The erase has blacked the window: the frame on show goes back first, then the label.
-void OnPaint(HWND hwnd, const DisplayWindowState& state) {
+// The erase has blacked the window: the core draws the frame on show and the label again.
+// The class's own DC, which BeginPaint hands back, is the one they are drawn on.
+void OnPaint(HWND hwnd) {
     PAINTSTRUCT ps;
-    HDC dc = BeginPaint(hwnd, &ps);
+    BeginPaint(hwnd, &ps);
     frmDisplay_Paint();
-    DrawLabel(dc, state);
     EndPaint(hwnd, &ps);
 }
 
@@ -174,7 +173,7 @@ LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
     switch (message) {
         case WM_SIZE: LayOutIfResized(hwnd, state); return 0;
         case WM_TIMER: OnTimer(hwnd, wParam); return 0;
-        case WM_PAINT: OnPaint(hwnd, state); return 0;
+        case WM_PAINT: OnPaint(hwnd); return 0;
         case WM_SETCURSOR:
             if (OnSetCursor(state, LOWORD(lParam))) return TRUE;
             break;
@@ -213,11 +212,6 @@ LRESULT CALLBACK DisplayProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 DisplayWindowState* Loaded() {
     DisplayWindowRecord* record = LoadedDisplayRecord();
     return record ? &record->window : nullptr;
-}
-
-int LoadedDpi() {
-    const DisplayWindowState* state = Loaded();
-    return state ? state->dpi : 96;
 }
 
 }  // namespace
@@ -299,9 +293,9 @@ WindowHandle DisplayWindowHandle() { return reinterpret_cast<WindowHandle>(Loade
 
 void SetDisplayCaption(const char* caption) { SetWindowTextA(LoadedWindow, caption); }
 
-void SetDisplayPointer(Pointer pointer) {
-    if (DisplayWindowState* state = Loaded()) state->displayPointer = pointer;
-    SetCursor(CursorFor(pointer));
+void SetDisplayPointer(PointerState pointer) {
+    if (DisplayWindowState* state = Loaded()) state->displayPointer = pointer.shape;
+    SetCursor(CursorFor(pointer.shape));
 }
 
 float DisplayClientWidth() {
@@ -316,14 +310,14 @@ float DisplayClientHeight() {
     return static_cast<float>(client.bottom);
 }
 
-float TwipsPerPixelX() { return 1440.0f / static_cast<float>(ScreenDpi(LOGPIXELSX)); }
-float TwipsPerPixelY() { return TwipsPerPixelX(); }
-float ScreenWidthTwips() {
-    return static_cast<float>(GetSystemMetrics(SM_CXSCREEN)) * TwipsPerPixelX();
+int DisplayDotsPerInch() {
+    const DisplayWindowState* state = Loaded();
+    return state ? state->dpi : 96;
 }
-float ScreenHeightTwips() {
-    return static_cast<float>(GetSystemMetrics(SM_CYSCREEN)) * TwipsPerPixelY();
-}
+
+int ScreenWidthPixels() { return GetSystemMetrics(SM_CXSCREEN); }
+int ScreenHeightPixels() { return GetSystemMetrics(SM_CYSCREEN); }
+int ScreenDotsPerInch() { return ScreenDpi(); }
 
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {
     DisplayWindowRecord* record = LoadedDisplayRecord();
@@ -331,51 +325,29 @@ void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int h
         PaintPicture(record->window.windowDC, record->composition, picture, x, y, width, height);
 }
 
-// lblIcon's fixed box at the window's dots per inch.
-float LabelWidth() { return static_cast<float>(MulDiv(kCreditWidth96, LoadedDpi(), 96)); }
-float LabelHeight() { return static_cast<float>(MulDiv(kCreditHeight96, LoadedDpi(), 96)); }
-
-void MoveLabel(float left, float top) {
-    DisplayWindowState* state = Loaded();
-    if (!state) return;
-    state->labelLeft = left;
-    state->labelTop = top;
+// Drawn over what the window holds, smoothed text would thicken: the whole window is drawn
+// again from black, and its paint draws the label.
+void ShowLabel(LabelBox) {
+    if (LoadedWindow) InvalidateRect(LoadedWindow, nullptr, TRUE);
 }
 
-void SetLabelVisible(bool visible) {
-    DisplayWindowState* state = Loaded();
-    if (!state) return;
-    state->labelShown = visible;
-    InvalidateRect(LoadedWindow, nullptr, TRUE);
-}
-
-bool LabelVisible() {
-    const DisplayWindowState* state = Loaded();
-    return state && state->labelShown;
-}
-
-void RepaintLabelWithin(int x, int y, int width, int height) {
+void DrawLabel(LabelBox box, int x, int y, int width, int height) {
     const DisplayWindowState* state = Loaded();
     HDC dc = state ? state->windowDC : nullptr;
     if (!dc) return;
     // The class's own DC keeps its state between calls: the clip goes again afterwards.
     const int saved = SaveDC(dc);
     IntersectClipRect(dc, x, y, x + width, y + height);
-    DrawLabel(dc, *state);
+    DrawLabelText(dc, *state, box);
     RestoreDC(dc, saved);
 }
 
-void SetTimerInterval(std::uint32_t milliseconds) {
-    if (DisplayWindowState* state = Loaded()) state->timerInterval = milliseconds;
+void StartTimer(std::uint32_t milliseconds) {
+    if (LoadedWindow) SetTimer(LoadedWindow, kAnimationTimer, milliseconds, nullptr);
 }
 
-void SetTimerEnabled(bool enabled) {
-    const DisplayWindowState* state = Loaded();
-    if (!state) return;
-    if (enabled && state->timerInterval > 0)
-        SetTimer(LoadedWindow, kAnimationTimer, state->timerInterval, nullptr);
-    else
-        KillTimer(LoadedWindow, kAnimationTimer);
+void StopTimer() {
+    if (LoadedWindow) KillTimer(LoadedWindow, kAnimationTimer);
 }
 
 void ShowWarningMessage(const char* text, const char* title) {

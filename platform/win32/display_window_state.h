@@ -14,19 +14,18 @@
 // comes back to the display window wherever the pointer is.
 enum class Press { None, Single, Double };
 
-// The window itself: its DC, timers, pointer, pending click and the credit line.
+// The window itself: its DC, the size it was laid out at, its pointer, a pending click and the
+// credit line's font. Where the label goes and whether it shows, the core holds.
 struct DisplayWindowState {
     HDC windowDC = nullptr;  // the class keeps its own DC, so this stays valid
     bool unloading = false;
     int laidOutWidth = -1;
     int laidOutHeight = -1;
-    UINT timerInterval = 0;
+    // The shape WM_SETCURSOR sets again each time the pointer moves over the window.
     platform::Pointer displayPointer = platform::Pointer::Default;
     Press pendingPress = Press::None;
     HFONT labelFont = nullptr;
-    bool labelShown = false;
-    float labelLeft = 0, labelTop = 0;
-    int dpi = 96;  // kept here, since the tick repaints the label often
+    int dpi = 96;  // the window's, which its label font is made at (WM_DPICHANGED tells it)
 };
 
 // The black windows over every monitor but the primary one (monitor_covers.cpp).
@@ -45,7 +44,7 @@ struct Composition {
     // large enough.
     HDC bufferDC = nullptr;
     HBITMAP bufferBitmap = nullptr;
-    int capacityW = 0, capacityH = 0, width = 0, height = 0;
+    int capacityW = 0, capacityH = 0;
     HDC pictureDC = nullptr;  // selects a frame's bitmap for copying
 };
 

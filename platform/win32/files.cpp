@@ -1,36 +1,27 @@
-// The running file's location and read-only access to files, through the wide-character
-// functions so that folders and names with any characters work.
+// The player's own file and read-only access to files.
 #include <windows.h>
 
 #include "platform/platform.h"
+#include "platform/win32/files.h"
+#include "platform/win32/player_file_name.h"
 
-namespace platform {
-
-bool RunningFileLocation(PathText& folder, PathText& baseName) {
-    wchar_t path[PathText::kCapacity + 1];
-    DWORD length = GetModuleFileNameW(nullptr, path, PathText::kCapacity + 1);
-    if (length == 0 || length > PathText::kCapacity) return false;
-    // The folder keeps its final "\", so a drive's root is "C:\" and never "C:".
-    DWORD nameStart = length;
-    while (nameStart > 0 && path[nameStart - 1] != L'\\' && path[nameStart - 1] != L'/')
-        --nameStart;
-    DWORD nameEnd = length;
-    for (DWORD i = length; i > nameStart; --i) {
-        if (path[i - 1] == L'.') {
-            nameEnd = i - 1;
-            break;
-        }
-    }
-    auto text = reinterpret_cast<const char16_t*>(path);
-    return folder.Append({text, nameStart}) &&
-           baseName.Append({text + nameStart, nameEnd - nameStart});
-}
-
-File* OpenFileForReading(const char16_t* path) {
+platform::File* OpenFileForReading(const char16_t* path) {
     HANDLE handle =
         CreateFileW(reinterpret_cast<const wchar_t*>(path), GENERIC_READ, FILE_SHARE_READ, nullptr,
                     OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
-    return handle == INVALID_HANDLE_VALUE ? nullptr : reinterpret_cast<File*>(handle);
+    return handle == INVALID_HANDLE_VALUE ? nullptr : reinterpret_cast<platform::File*>(handle);
+}
+
+namespace platform {
+
+File* OpenPlayerFile() {
+    wchar_t module[PathText::kCapacity + 1];
+    const DWORD length = GetModuleFileNameW(nullptr, module, PathText::kCapacity + 1);
+    // A path the buffer cut short comes back as long as the buffer.
+    if (length == 0 || length > PathText::kCapacity) return nullptr;
+    PathText path;
+    if (!PlayerFileName({reinterpret_cast<const char16_t*>(module), length}, path)) return nullptr;
+    return OpenFileForReading(path.text);
 }
 
 bool FileLength(File* file, std::uint64_t& length) {

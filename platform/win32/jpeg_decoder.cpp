@@ -137,7 +137,7 @@ void EndJpegDecoding(JpegDecoding& decoding) {
 }
 
 platform::Picture* DecodeJpegWith(const JpegDecoding& decoding, const std::uint8_t* data,
-                                  std::size_t size, int dpiX, int dpiY) {
+                                  std::size_t size) {
     UINT width = 0, height = 0;
     HBITMAP bitmap = DecodeToBitmap(decoding, data, size, width, height);
     if (!bitmap) return nullptr;
@@ -149,7 +149,5 @@ platform::Picture* DecodeJpegWith(const JpegDecoding& decoding, const std::uint8
     picture->bitmap = bitmap;
     picture->width = static_cast<int>(width);
     picture->height = static_cast<int>(height);
-    picture->himetricWidth = MulDiv(picture->width, 2540, dpiX);
-    picture->himetricHeight = MulDiv(picture->height, 2540, dpiY);
     return picture;
 }

@@ -20,7 +20,6 @@ struct JpegDecoding {
 // `decoding` then holds nothing to release.
 bool BeginJpegDecoding(JpegDecoding& decoding);
 void EndJpegDecoding(JpegDecoding& decoding);
-// nullptr when the data is no JPEG the decoder accepts. `dpiX` and `dpiY` are the screen's:
-// the picture's HIMETRIC size is its pixel size there, whatever density the file states.
+// nullptr when the data is no JPEG the decoder accepts.
 platform::Picture* DecodeJpegWith(const JpegDecoding& decoding, const std::uint8_t* data,
-                                  std::size_t size, int dpiX, int dpiY);
+                                  std::size_t size);

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "platform/win32/composition.h"
-#include "platform/win32/screen_dpi.h"
 #include "platform/win32/win32_picture.h"
 
 void StretchPicture(HDC target, const RECT& area, HDC scratch, const platform::Picture* picture) {
@@ -32,27 +31,7 @@ std::uint64_t MemoryLeftForPictures() {
                                                             : status.ullAvailPageFile;
 }
 
-std::int32_t PictureWidthHimetric(const Picture* picture) {
-    return picture ? picture->himetricWidth : 0;
-}
-
-std::int32_t PictureHeightHimetric(const Picture* picture) {
-    return picture ? picture->himetricHeight : 0;
-}
+int PictureWidth(const Picture* picture) { return picture ? picture->width : 0; }
+int PictureHeight(const Picture* picture) { return picture ? picture->height : 0; }
 
 }  // namespace platform
-
-namespace {
-
-float HimetricToPixels(std::int32_t himetric, int axis) {
-    return static_cast<float>(himetric) * static_cast<float>(ScreenDpi(axis)) / 2540.0f;
-}
-
-}  // namespace
-
-float platform::HimetricToPixelsX(std::int32_t himetric) {
-    return HimetricToPixels(himetric, LOGPIXELSX);
-}
-float platform::HimetricToPixelsY(std::int32_t himetric) {
-    return HimetricToPixels(himetric, LOGPIXELSY);
-}

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-int ScreenDpi(int axis) {
+int ScreenDpi() {
     HDC screen = GetDC(nullptr);
-    int dpi = screen ? GetDeviceCaps(screen, axis) : 0;
+    int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 0;
     if (screen) ReleaseDC(nullptr, screen);
     return dpi > 0 ? dpi : 96;
 }
@@ -17,5 +17,5 @@ int WindowDpi(HWND window) {
     using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
     auto getDpi = reinterpret_cast<GetDpiForWindowFunction>(User32Function("GetDpiForWindow"));
     const int dpi = getDpi ? static_cast<int>(getDpi(window)) : 0;
-    return dpi > 0 ? dpi : ScreenDpi(LOGPIXELSX);
+    return dpi > 0 ? dpi : ScreenDpi();
 }

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-// The screen's dots per inch along one axis (LOGPIXELSX or LOGPIXELSY); 96 when unknown.
-int ScreenDpi(int axis);
+// The screen's dots per inch, the same along both axes; 96 when unknown.
+int ScreenDpi();
 
 // A function of user32 that older systems lack, looked up when needed; null where absent.
 void* User32Function(const char* name);

@@ -1,5 +1,5 @@
-// System services of the start-up module: cursor, the screen-saver-running flag, the
-// password setting and the system's screen-saver password services.
+// System services of the exit guard: the pointer's display count, the screen-saver-running
+// flag, the password setting and the system's screen-saver password services.
 #include <windows.h>
 
 #include "platform/platform.h"
@@ -7,7 +7,15 @@
 
 namespace platform {
 
-std::int32_t ShowCursorStep(bool show) { return ShowCursor(show ? -1 : 0); }
+// The system counts showings: at least one step, then on until the count is on the side asked
+// for (the pointer shows while it is 0 or more).
+void ShowDisplayPointer(PointerState pointer) {
+    if (pointer.shown) {
+        while (ShowCursor(TRUE) < 0) {}
+    } else {
+        while (ShowCursor(FALSE) >= 0) {}
+    }
+}
 
 void SetScreenSaverRunningFlag(std::int32_t flag) {
     UINT scratch = 0;

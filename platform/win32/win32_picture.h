@@ -1,5 +1,5 @@
 // A decoded frame as the Win32 back end keeps it: a top-down 32-bit DIB section ready for
-// block copies, with its pixel size and the size the picture reports in HIMETRIC.
+// block copies, with its pixel size.
 #pragma once
 
 #include <windows.h>
@@ -12,8 +12,6 @@ struct platform::Picture {
     HBITMAP bitmap = nullptr;  // owned
     int width = 0;             // pixels
     int height = 0;
-    std::int32_t himetricWidth = 0;
-    std::int32_t himetricHeight = 0;
     // The picture scaled to the size it is drawn at, made on its first draw at that size,
     // so a stretched show scales each frame once instead of on every tick.
     HBITMAP scaled = nullptr;

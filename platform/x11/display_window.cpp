@@ -87,14 +87,6 @@ void ReadSizes() {
     }
 }
 
-void DefineCursor() {
-    if (!Host.window.owned) return;
-    if (Host.window.cursorCount >= 0)
-        XUndefineCursor(Host.display, Host.window.window);
-    else
-        XDefineCursor(Host.display, Host.window.window, Host.window.blankCursor);
-}
-
 Cursor BlankCursor() {
     char none[1] = {0};
     const Pixmap empty = XCreateBitmapFromData(Host.display, Host.window.window, none, 1, 1);
@@ -106,14 +98,15 @@ Cursor BlankCursor() {
 
 // The credit line: white, right-aligned, broken between words to fit its box, drawn only
 // where it meets the rectangle given.
-void DrawLabelWithin(int left, int top, int width, int height) {
+void DrawLabelWithin(const platform::LabelBox& box, int left, int top, int width, int height) {
     const auto& w = Host.window;
-    if (!w.labelShown || !Host.font) return;
-    const int boxX = static_cast<int>(w.labelLeft), boxY = static_cast<int>(w.labelTop);
+    if (!Host.font) return;
+    const int boxX = static_cast<int>(box.left), boxY = static_cast<int>(box.top);
+    const int boxW = static_cast<int>(box.width), boxH = static_cast<int>(box.height);
     const int x0 = left > boxX ? left : boxX;
     const int y0 = top > boxY ? top : boxY;
-    const int x1 = (left + width) < boxX + kCreditWidth96 ? left + width : boxX + kCreditWidth96;
-    const int y1 = (top + height) < boxY + kCreditHeight96 ? top + height : boxY + kCreditHeight96;
+    const int x1 = (left + width) < boxX + boxW ? left + width : boxX + boxW;
+    const int y1 = (top + height) < boxY + boxH ? top + height : boxY + boxH;
     if (x1 <= x0 || y1 <= y0) return;
     XRectangle clip{static_cast<short>(x0), static_cast<short>(y0),
                     static_cast<unsigned short>(x1 - x0), static_cast<unsigned short>(y1 - y0)};
@@ -127,13 +120,11 @@ void DrawLabelWithin(int left, int top, int width, int height) {
         // The longest run of whole words that fits; a single word too long is cut.
         int length = static_cast<int>(std::strlen(text)), fits = 0;
         for (int end = 1; end <= length; ++end)
-            if ((end == length || text[end] == ' ') &&
-                XTextWidth(Host.font, text, end) <= kCreditWidth96)
+            if ((end == length || text[end] == ' ') && XTextWidth(Host.font, text, end) <= boxW)
                 fits = end;
         if (fits == 0) fits = length;
         const int textWidth = XTextWidth(Host.font, text, fits);
-        XDrawString(Host.display, w.window, w.gc, boxX + kCreditWidth96 - textWidth, baseline, text,
-                    fits);
+        XDrawString(Host.display, w.window, w.gc, boxX + boxW - textWidth, baseline, text, fits);
         text += fits;
         while (*text == ' ') ++text;
         baseline += lineHeight;
@@ -157,10 +148,7 @@ void WindowResized(int width, int height) {
     frmDisplay_Resize();
 }
 
-void WindowExposed() {
-    frmDisplay_Paint();
-    DrawLabelWithin(0, 0, Host.window.width, Host.window.height);
-}
+void WindowExposed() { frmDisplay_Paint(); }
 
 // Run by hand on the root, the show would otherwise stay on the desktop after it ends.
 void ClearGivenWindow() {
@@ -222,7 +210,6 @@ void UnloadDisplayWindow() {
     if (!w.loaded || w.unloading) return;
     w.unloading = true;
     frmDisplay_Unload();
-    w.timerEnabled = false;
     if (w.buffer) XFreePixmap(Host.display, w.buffer);
     if (w.blankCursor) XFreeCursor(Host.display, w.blankCursor);
     if (w.gc) XFreeGC(Host.display, w.gc);
@@ -244,9 +231,10 @@ void SetDisplayCaption(const char* caption) {
     if (Host.window.owned) XStoreName(Host.display, Host.window.window, caption);
 }
 
-void SetDisplayPointer(Pointer pointer) {
-    if (!Host.window.owned || Host.window.cursorCount < 0) return;
-    if (pointer == Pointer::Hourglass) {
+// A hidden pointer keeps its blank shape whatever shape the show sets meanwhile.
+void SetDisplayPointer(PointerState pointer) {
+    if (!Host.window.owned || !pointer.shown) return;
+    if (pointer.shape == Pointer::Hourglass) {
         const Cursor watch = XCreateFontCursor(Host.display, XC_watch);
         XDefineCursor(Host.display, Host.window.window, watch);
         XFreeCursor(Host.display, watch);
@@ -256,35 +244,40 @@ void SetDisplayPointer(Pointer pointer) {
     XFlush(Host.display);
 }
 
+// Shown, the pointer takes the window's default shape.
+void ShowDisplayPointer(PointerState pointer) {
+    if (!Host.window.owned) return;
+    if (pointer.shown)
+        XUndefineCursor(Host.display, Host.window.window);
+    else
+        XDefineCursor(Host.display, Host.window.window, Host.window.blankCursor);
+}
+
 float DisplayClientWidth() { return static_cast<float>(Host.window.width); }
 float DisplayClientHeight() { return static_cast<float>(Host.window.height); }
 
-float ScreenWidthTwips() { return static_cast<float>(Host.window.screenWidth) * kTwipsPerPixel; }
-float ScreenHeightTwips() { return static_cast<float>(Host.window.screenHeight) * kTwipsPerPixel; }
-float TwipsPerPixelX() { return kTwipsPerPixel; }
-float TwipsPerPixelY() { return kTwipsPerPixel; }
-
-void SetScreenPointer(Pointer pointer) { SetDisplayPointer(pointer); }
+// The show takes no dots per inch from the server: it is measured as on the reference screen.
+int DisplayDotsPerInch() { return kDotsPerInch; }
+int ScreenWidthPixels() { return Host.window.screenWidth; }
+int ScreenHeightPixels() { return Host.window.screenHeight; }
+int ScreenDotsPerInch() { return kDotsPerInch; }
 
 bool SetBufferSize(int width, int height) {
     auto& w = Host.window;
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
-    if (width == w.bufferW && height == w.bufferH && w.buffer) return true;
+    if (width == w.pixmapW && height == w.pixmapH && w.buffer) return true;
     if (w.buffer) XFreePixmap(Host.display, w.buffer);
     w.buffer = XCreatePixmap(Host.display, w.window, width, height, Host.layout.depth);
-    w.bufferW = width;
-    w.bufferH = height;
+    w.pixmapW = width;
+    w.pixmapH = height;
     return true;
 }
 
-int BufferWidth() { return Host.window.bufferW; }
-int BufferHeight() { return Host.window.bufferH; }
-
-void ClearBuffer() {
+void ClearBuffer(int width, int height) {
     auto& w = Host.window;
     if (!w.buffer) return;
     XSetForeground(Host.display, w.gc, BlackPixel(Host.display, Host.screen));
-    XFillRectangle(Host.display, w.buffer, w.gc, 0, 0, w.bufferW, w.bufferH);
+    XFillRectangle(Host.display, w.buffer, w.gc, 0, 0, width, height);
 }
 
 void CopyBufferToWindow(int x, int y, int width, int height) {
@@ -292,35 +285,20 @@ void CopyBufferToWindow(int x, int y, int width, int height) {
     if (w.buffer) XCopyArea(Host.display, w.buffer, w.window, w.gc, 0, 0, width, height, x, y);
 }
 
-float LabelWidth() { return kCreditWidth96; }
-float LabelHeight() { return kCreditHeight96; }
-
-void MoveLabel(float left, float top) {
-    Host.window.labelLeft = left;
-    Host.window.labelTop = top;
+// The window was cleared before the layout that shows the label: it is drawn at once.
+void ShowLabel(LabelBox box) {
+    DrawLabelWithin(box, static_cast<int>(box.left), static_cast<int>(box.top),
+                    static_cast<int>(box.width), static_cast<int>(box.height));
 }
-
-void SetLabelVisible(bool visible) {
-    Host.window.labelShown = visible;
-    DrawLabelWithin(static_cast<int>(Host.window.labelLeft), static_cast<int>(Host.window.labelTop),
-                    kCreditWidth96, kCreditHeight96);
-}
-
-bool LabelVisible() { return Host.window.labelShown; }
 
 // Core-font text is not smoothed, so drawing it again over itself changes nothing; it is
 // still drawn only where the tick has just covered it.
-void RepaintLabelWithin(int x, int y, int width, int height) {
-    DrawLabelWithin(x, y, width, height);
+void DrawLabel(LabelBox box, int x, int y, int width, int height) {
+    DrawLabelWithin(box, x, y, width, height);
 }
 
-void SetTimerInterval(std::uint32_t milliseconds) { Host.window.timerInterval = milliseconds; }
-void SetTimerEnabled(bool enabled) { Host.window.timerEnabled = enabled; }
-
-std::int32_t ShowCursorStep(bool show) {
-    Host.window.cursorCount += show ? 1 : -1;
-    DefineCursor();
-    return Host.window.cursorCount;
-}
+// The event loop ticks while the interval is set (event_loop.cpp).
+void StartTimer(std::uint32_t milliseconds) { Host.window.timerMs = milliseconds; }
+void StopTimer() { Host.window.timerMs = 0; }
 
 }  // namespace platform

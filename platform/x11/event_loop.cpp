@@ -66,9 +66,8 @@ void RunEventLoop() {
         }
         if (!Host.window.loaded || StopRequested) break;
 
-        const auto& w = Host.window;
-        const bool timerOn = w.timerEnabled && w.timerInterval > 0;
-        const auto interval = std::chrono::milliseconds(w.timerInterval);
+        const bool timerOn = Host.window.timerMs > 0;
+        const auto interval = std::chrono::milliseconds(Host.window.timerMs);
         Clock::time_point now = Clock::now();
         if (timerOn && !ticking) nextTick = now + interval;
         ticking = timerOn;

@@ -1,6 +1,4 @@
-// The player's own file, which here is the saver named on the command line: the loader asks
-// for it as the player asks for itself (its folder, its name, ".scr"), and gets that file
-// whatever it is called.
+// The player's own file, which here is the saver named on the command line.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,31 +6,13 @@
 #include "platform/platform.h"
 #include "platform/x11/x11_host.h"
 
-namespace {
-
-constexpr char16_t kFolder[] = u"/saver";
-constexpr char16_t kBaseName[] = u"playing";
-constexpr char16_t kPath[] = u"/saver\\playing.scr";
-
-bool SamePath(const char16_t* a, const char16_t* b) {
-    while (*a && *a == *b) ++a, ++b;
-    return *a == *b;
-}
-
-}  // namespace
-
 namespace platform {
 
 struct File {
     int descriptor;
 };
 
-bool RunningFileLocation(PathText& folder, PathText& baseName) {
-    return folder.Append(kFolder) && baseName.Append(kBaseName);
-}
-
-File* OpenFileForReading(const char16_t* path) {
-    if (!SamePath(path, kPath)) return nullptr;
+File* OpenPlayerFile() {
     const int descriptor = open(x11::Host.options.saverPath.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) return nullptr;
     return new File{descriptor};

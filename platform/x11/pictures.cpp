@@ -2,8 +2,7 @@
 // pixel layout. A picture goes to the server the first time it is drawn, at the size it is
 // drawn (the layout draws every frame at one size), and its pixels then leave this process:
 // each tick is a copy between pixmaps in the server. A saver whose decoded frames would pass
-// the memory budget is kept as JPEG and decoded ahead as it plays (decode_ahead.h). Sizes in
-// HIMETRIC are those of a picture of that many pixels at 96 dots per inch.
+// the memory budget is kept as JPEG and decoded ahead as it plays (decode_ahead.h).
 #include <malloc.h>
 
 #include <algorithm>
@@ -17,7 +16,6 @@
 #include <thread>
 #include <vector>
 
-#include "common/screen_units.h"
 #include "payload/jpeg_frame_header.h"
 #include "platform/platform.h"
 #include "platform/x11/decode_ahead.h"
@@ -213,8 +211,9 @@ DecodeQueue* BeginDecodes(std::int32_t frameCount) {
     return queue;
 }
 
-bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_t[]> data,
-                 std::size_t size) {
+// The workers decode the bytes; where they were in the file does not matter here.
+bool QueueDecode(DecodeQueue* queue, Picture** slot, std::uint64_t,
+                 std::unique_ptr<std::uint8_t[]> data, std::size_t size) {
     std::lock_guard<std::mutex> hold(queue->lock);
     if (queue->failed || x11::StopRequested) return false;
     queue->jobs.push_back({slot, std::move(data), size, ++queue->queued});
@@ -245,17 +244,8 @@ void ReleasePicture(Picture* picture) {
     delete picture;
 }
 
-std::int32_t PictureWidthHimetric(const Picture* picture) {
-    return picture ? PixelsToHimetric(picture->width) : 0;
-}
-
-std::int32_t PictureHeightHimetric(const Picture* picture) {
-    return picture ? PixelsToHimetric(picture->height) : 0;
-}
-
-float HimetricToPixelsX(std::int32_t himetric) { return HimetricToPixels(himetric); }
-
-float HimetricToPixelsY(std::int32_t himetric) { return HimetricToPixelsX(himetric); }
+int PictureWidth(const Picture* picture) { return picture ? picture->width : 0; }
+int PictureHeight(const Picture* picture) { return picture ? picture->height : 0; }
 
 // What the system can still give without swapping: the kernel's own estimate. Frames kept as
 // JPEG take no decoded memory: the loader is then told there is room for all of them.

@@ -33,14 +33,10 @@ struct DrawingWindow {
     int width = 0, height = 0;
     int screenWidth = 0, screenHeight = 0;  // what the layout measures frames against
     GC gc = nullptr;
-    Pixmap buffer = 0;
-    int bufferW = 0, bufferH = 0;
-    bool labelShown = false;
-    float labelLeft = 0, labelTop = 0;
-    std::uint32_t timerInterval = 0;
-    bool timerEnabled = false;
-    int cursorCount = 0;  // the cursor shows while this is 0 or more, as the system counts
-    Cursor blankCursor = 0;
+    Pixmap buffer = 0;             // P
+    int pixmapW = 0, pixmapH = 0;  // the size P's pixmap was made at
+    std::uint32_t timerMs = 0;     // the event loop's timer: its interval, 0 while stopped
+    Cursor blankCursor = 0;        // a hidden pointer's shape
 };
 
 struct X11Host {

@@ -5,7 +5,7 @@
 #include "tests/fake/fake_platform.h"
 
 struct platform::File {
-    std::u16string path;
+    const std::vector<std::uint8_t>& bytes;  // the installed saver, not a copy of it
 };
 
 struct platform::Picture {
@@ -55,33 +55,26 @@ FakeSaver& FakeSaver::Raw(const std::vector<std::uint8_t>& more) {
     return *this;
 }
 
-std::u16string FakePlayerPath() { return fake.files.folder + fake.files.baseName + u".scr"; }
-
-void InstallSaver(const FakeSaver& saver) { fake.files.files[FakePlayerPath()] = saver.bytes; }
+void InstallSaver(const FakeSaver& saver) { fake.files.playerFile = saver.bytes; }
 
 namespace platform {
 
-bool RunningFileLocation(PathText& folder, PathText& baseName) {
-    return folder.Append(fake.files.folder) && baseName.Append(fake.files.baseName);
-}
-
-File* OpenFileForReading(const char16_t* path) {
-    std::u16string name(path);
-    fake.files.opened.push_back(name);
-    if (!fake.files.files.count(name)) return nullptr;
+File* OpenPlayerFile() {
+    ++fake.files.opens;
+    if (!fake.files.playerFile) return nullptr;
     ++fake.files.openHandles;
-    return new File{name};
+    return new File{*fake.files.playerFile};
 }
 
 bool FileLength(File* file, std::uint64_t& length) {
-    length = fake.files.files.at(file->path).size();
+    length = file->bytes.size();
     return true;
 }
 
 bool ReadFileAt(File* file, std::uint64_t offset, std::uint8_t* buffer, std::size_t count) {
     ++fake.files.readCalls;
     if (count > fake.files.largestReadAsked) fake.files.largestReadAsked = count;
-    const auto& bytes = fake.files.files.at(file->path);
+    const auto& bytes = file->bytes;
     if (offset > bytes.size() || count > bytes.size() - offset) return false;
     std::memcpy(buffer, bytes.data() + offset, count);
     fake.files.bytesRead += count;
@@ -120,8 +113,9 @@ DecodeQueue* BeginDecodes(std::int32_t) {
     return new DecodeQueue;
 }
 
-bool QueueDecode(DecodeQueue* queue, Picture** slot, std::unique_ptr<std::uint8_t[]> data,
-                 std::size_t size) {
+bool QueueDecode(DecodeQueue* queue, Picture** slot, std::uint64_t offset,
+                 std::unique_ptr<std::uint8_t[]> data, std::size_t size) {
+    fake.pictures.queuedOffsets.push_back(offset);
     queue->jobs.push_back({slot, {data.get(), data.get() + size}});
     return true;
 }
@@ -147,20 +141,9 @@ void ReleasePicture(Picture* picture) {
     delete picture;
 }
 
-// HIMETRIC sizes as a 96-dpi system gives them: 2540 per inch.
 std::uint64_t MemoryLeftForPictures() { return fake.pictures.memoryLeft; }
 
-std::int32_t PictureWidthHimetric(const Picture* picture) {
-    return static_cast<std::int32_t>(picture->fake.width * 2540.0 / fake.pictures.dpiX + 0.5);
-}
-std::int32_t PictureHeightHimetric(const Picture* picture) {
-    return static_cast<std::int32_t>(picture->fake.height * 2540.0 / fake.pictures.dpiY + 0.5);
-}
-float HimetricToPixelsX(std::int32_t himetric) {
-    return static_cast<float>(himetric * fake.pictures.dpiX / 2540.0);
-}
-float HimetricToPixelsY(std::int32_t himetric) {
-    return static_cast<float>(himetric * fake.pictures.dpiY / 2540.0);
-}
+int PictureWidth(const Picture* picture) { return picture->fake.width; }
+int PictureHeight(const Picture* picture) { return picture->fake.height; }
 
 }  // namespace platform

@@ -4,17 +4,15 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
 
 struct FakeFiles {
-    std::u16string folder = u"C:\\Windows\\System32\\";
-    std::u16string baseName = u"lumenweave";
-    std::map<std::u16string, std::vector<std::uint8_t>> files;
-    std::vector<std::u16string> opened;  // paths asked for, in order
+    std::optional<std::vector<std::uint8_t>> playerFile;  // the saver the player plays, if any
+    int opens = 0;                                        // OpenPlayerFile calls
     std::uint64_t bytesRead = 0;
     std::size_t largestReadAsked = 0;  // the largest count passed to ReadFileAt
     int readCalls = 0;
@@ -24,14 +22,13 @@ struct FakeFiles {
 struct FakePictures {
     int decodeCalls = 0;
     int live = 0;  // decoded and not yet released
-    float dpiX = 96;
-    float dpiY = 96;
     bool failAll = false;
     // The queue decodes at FinishDecodes, like workers that lag behind the reading; in reverse
     // when set, like workers that finish out of order.
     bool decodeInReverse = false;
-    int openQueues = 0;                     // begun and not yet finished
-    std::uint64_t memoryLeft = 1ull << 40;  // what MemoryLeftForPictures reports
+    int openQueues = 0;                        // begun and not yet finished
+    std::vector<std::uint64_t> queuedOffsets;  // each queued frame's offset in the file
+    std::uint64_t memoryLeft = 1ull << 40;     // what MemoryLeftForPictures reports
 };
 
 struct FakePicture {
@@ -57,7 +54,5 @@ struct FakeSaver {
     FakeSaver& Raw(const std::vector<std::uint8_t>& more);
 };
 
-// The path the loader reads by default: the fake's folder, name and ".scr".
-std::u16string FakePlayerPath();
-// Stores `saver` as the running player's file.
+// Stores `saver` as the player's own file.
 void InstallSaver(const FakeSaver& saver);

@@ -5,6 +5,7 @@
 #include "display/display_state.h"
 #include "platform/events.h"
 #include "settings/frm_config.h"
+#include "common/display_pointer.h"
 #include "common/run_state.h"
 
 FakePlatform fake;
@@ -15,6 +16,7 @@ void ResetFake() {
     frmDisplay = DisplayState{};
     EditedSettings = SaverSettings{};
     RunMode = RunModeValue::Idle;
+    DisplayPointer = platform::PointerState{};
 }
 
 namespace platform {
@@ -42,30 +44,33 @@ void UnloadDisplayWindow() {
 }
 WindowHandle DisplayWindowHandle() { return fake.window.handle; }
 void SetDisplayCaption(const char* caption) { fake.window.caption = caption; }
-void SetDisplayPointer(Pointer pointer) {
-    fake.window.displayPointer = pointer;
-    fake.window.displayPointerHistory.push_back(pointer);
+void SetDisplayPointer(PointerState pointer) {
+    fake.window.displayPointer = pointer.shape;
+    fake.window.displayPointerHistory.push_back(pointer.shape);
+}
+void ShowDisplayPointer(PointerState pointer) {
+    fake.system.pointerShowings.push_back(pointer.shown);
 }
 void SetScreenPointer(Pointer pointer) { fake.window.screenPointer = pointer; }
 float DisplayClientWidth() { return fake.window.clientWidth; }
 float DisplayClientHeight() { return fake.window.clientHeight; }
+int DisplayDotsPerInch() { return fake.window.windowDpi; }
 
 // ---- Screen
-float ScreenWidthTwips() { return fake.window.screenWidthPixels * fake.window.twipsPerPixel; }
-float ScreenHeightTwips() { return fake.window.screenHeightPixels * fake.window.twipsPerPixel; }
-float TwipsPerPixelX() { return fake.window.twipsPerPixel; }
-float TwipsPerPixelY() { return fake.window.twipsPerPixel; }
+int ScreenWidthPixels() { return fake.window.screenWidthPixels; }
+int ScreenHeightPixels() { return fake.window.screenHeightPixels; }
+int ScreenDotsPerInch() { return fake.window.screenDpi; }
 
 // ---- Painting
 namespace {
 
-// Calls `each` with the ink count of every label pixel inside the rectangle.
+// Calls `each` with the ink count of every pixel of the ink box inside the rectangle.
 template <typename Each>
 void ForLabelPixels(int x, int y, int width, int height, Each each) {
     FakeWindow& w = fake.window;
-    const int left = static_cast<int>(w.labelLeft), top = static_cast<int>(w.labelTop);
-    const int labelW = static_cast<int>(w.labelWidth), labelH = static_cast<int>(w.labelHeight);
-    w.labelInk.resize(static_cast<std::size_t>(labelW) * labelH);
+    const int left = static_cast<int>(w.inkBox.left), top = static_cast<int>(w.inkBox.top);
+    const int labelW = static_cast<int>(w.inkBox.width);
+    const int labelH = static_cast<int>(w.inkBox.height);
     for (int row = std::max(y, top); row < std::min(y + height, top + labelH); ++row)
         for (int col = std::max(x, left); col < std::min(x + width, left + labelW); ++col)
             each(w.labelInk[static_cast<std::size_t>(row - top) * labelW + (col - left)]);
@@ -82,15 +87,8 @@ void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int h
     fake.window.paints.push_back({false, p ? p->serial : 0, x, y, width, height});
     FreshPixels(x, y, width, height);
 }
-bool SetBufferSize(int width, int height) {
-    if (width < 0 || height < 0) return false;
-    fake.window.bufferWidth = width;
-    fake.window.bufferHeight = height;
-    return true;
-}
-int BufferWidth() { return fake.window.bufferWidth; }
-int BufferHeight() { return fake.window.bufferHeight; }
-void ClearBuffer() { ++fake.window.bufferClears; }
+bool SetBufferSize(int width, int height) { return width >= 0 && height >= 0; }
+void ClearBuffer(int, int) { ++fake.window.bufferClears; }
 void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int height) {
     const FakePicture* p = AsFake(picture);
     fake.window.paints.push_back({true, p ? p->serial : 0, x, y, width, height});
@@ -101,24 +99,24 @@ void CopyBufferToWindow(int x, int y, int width, int height) {
 }
 
 // ---- Label and timer
-float LabelWidth() { return fake.window.labelWidth; }
-float LabelHeight() { return fake.window.labelHeight; }
-void MoveLabel(float left, float top) {
-    fake.window.labelLeft = left;
-    fake.window.labelTop = top;
-}
-void SetLabelVisible(bool visible) { fake.window.labelVisible = visible; }
-bool LabelVisible() { return fake.window.labelVisible; }
-void RepaintLabelWithin(int x, int y, int width, int height) {
-    ++fake.window.labelRepaints;
+void ShowLabel(LabelBox box) { fake.window.labelShows.push_back(box); }
+void DrawLabel(LabelBox box, int x, int y, int width, int height) {
+    FakeWindow& w = fake.window;
+    ++w.labelRepaints;
+    if (box.left != w.inkBox.left || box.top != w.inkBox.top || box.width != w.inkBox.width ||
+        box.height != w.inkBox.height) {
+        w.inkBox = box;
+        w.labelInk.assign(
+            static_cast<std::size_t>(box.width) * static_cast<std::size_t>(box.height), 0);
+    }
     ForLabelPixels(x, y, width, height, [](int& ink) {
         if (ink > 0) ++fake.window.labelOverdraws;
         ++ink;
         ++fake.window.labelPixelsDrawn;
     });
 }
-void SetTimerInterval(std::uint32_t milliseconds) { fake.window.timerInterval = milliseconds; }
-void SetTimerEnabled(bool enabled) { fake.window.timerEnabled = enabled; }
+void StartTimer(std::uint32_t milliseconds) { fake.window.runningTimerMs = milliseconds; }
+void StopTimer() { fake.window.runningTimerMs = 0; }
 
 // ---- Messages and random numbers
 void Beep() { ++fake.window.beeps; }

@@ -25,11 +25,6 @@ bool ChangeScreenSaverPassword(const char* provider, WindowHandle owner) {
     return true;
 }
 
-std::int32_t ShowCursorStep(bool show) {
-    ++fake.system.cursorCalls;
-    fake.system.cursorCount += show ? 1 : -1;
-    return fake.system.cursorCount;
-}
 void SetScreenSaverRunningFlag(std::int32_t flag) { fake.system.saverFlags.push_back(flag); }
 
 RegistryValue4 ReadUserRegistryValue4(const char* subKey, const char* valueName) {
@@ -47,7 +42,8 @@ bool VerifyScreenSaverPassword(WindowHandle parent, std::int32_t& answer) {
     if (!fake.system.passwordCheckAvailable) return false;
     fake.system.passwordDialogs.push_back(parent);
     fake.system.runModeAtPasswordDialog.push_back(RunMode);
-    fake.system.cursorCountAtPasswordDialog.push_back(fake.system.cursorCount);
+    const auto& showings = fake.system.pointerShowings;
+    fake.system.pointerShownAtPasswordDialog.push_back(!showings.empty() && showings.back());
     if (fake.system.duringPasswordDialog) fake.system.duringPasswordDialog();
     answer = fake.system.passwordAnswer;
     return true;

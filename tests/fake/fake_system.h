@@ -1,4 +1,4 @@
-// Fake system services: command line, windows of other processes, cursor count, the
+// Fake system services: command line, windows of other processes, the pointer's showings, the
 // saver-running flag, the registry, the password services and the settings store.
 #pragma once
 
@@ -25,8 +25,7 @@ struct FakeSystem {
     bool passwordChangeAvailable = true;
     std::vector<std::pair<std::string, platform::WindowHandle>> passwordChanges;
 
-    std::int32_t cursorCount = 0;
-    int cursorCalls = 0;
+    std::vector<bool> pointerShowings;  // each show (true) or hide (false) asked, in order
     std::vector<std::int32_t> saverFlags;
 
     // "Control Panel\desktop" -> value name -> raw bytes; a missing key is absent here.
@@ -35,7 +34,8 @@ struct FakeSystem {
     std::int32_t passwordAnswer = 1;
     std::vector<platform::WindowHandle> passwordDialogs;  // parents of dialogs shown
     std::vector<RunModeValue> runModeAtPasswordDialog;
-    std::vector<std::int32_t> cursorCountAtPasswordDialog;
+    // Whether the last showing asked for before the dialog showed the pointer.
+    std::vector<bool> pointerShownAtPasswordDialog;
     // Runs while the password dialog is open, as input that still reaches the window.
     std::function<void()> duringPasswordDialog;
 

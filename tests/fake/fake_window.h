@@ -1,5 +1,6 @@
 // Fake display window, screen, timer, label, buffer and messages: records what the core
-// asked for so the tests can check it.
+// asked for so the tests can check it. What the core decides (the label's box, P's size, the
+// timer's interval, whether the pointer shows) the tests read from the core's own record.
 #pragma once
 
 #include <cstdint>
@@ -37,34 +38,29 @@ struct FakeWindow {
 
     float clientWidth = 1024;
     float clientHeight = 768;
-    float screenWidthPixels = 1024;
-    float screenHeightPixels = 768;
-    float twipsPerPixel = 15;
+    int screenWidthPixels = 1024;
+    int screenHeightPixels = 768;
+    int screenDpi = 96;
+    int windowDpi = 96;
 
     // P, the composition buffer.
-    int bufferWidth = 0;
-    int bufferHeight = 0;
     int bufferClears = 0;
     std::vector<PaintCall> paints;
     std::vector<CopyCall> copies;
 
     // lblIcon.
-    float labelWidth = 214;
-    float labelHeight = 28;
-    float labelLeft = 0;
-    float labelTop = 0;
-    bool labelVisible = false;
-    int labelRepaints = 0;
-    // How often each label pixel was drawn since the window last got fresh pixels there, row
-    // by row over the label's box. Text drawn again over its own drawing blends its smoothed
-    // edges once more and thickens.
+    std::vector<platform::LabelBox> labelShows;  // each ShowLabel's box
+    int labelRepaints = 0;                       // DrawLabel calls
+    // How often each pixel of the label's box, as the last DrawLabel gave it, was drawn since
+    // the window last got fresh pixels there, row by row. Text drawn again over its own
+    // drawing blends its smoothed edges once more and thickens.
+    platform::LabelBox inkBox;
     std::vector<int> labelInk;
     int labelOverdraws = 0;  // label pixels drawn over their own earlier drawing
     int labelPixelsDrawn = 0;
 
-    // tmrDisplay.
-    std::uint32_t timerInterval = 0;
-    bool timerEnabled = false;
+    // tmrDisplay: the interval it was last started with, 0 while stopped.
+    std::uint32_t runningTimerMs = 0;
 
     // Messages and random numbers.
     int beeps = 0;

@@ -222,7 +222,7 @@ void CheckedResize(const std::vector<std::uint8_t>& file, const Expected& expect
             EXPECT(frmDisplay.Table.TicksAt(i) == expected.ticks[i - 1],
                    where + ": the duration of frame " + std::to_string(i));
         }
-        EXPECT(fake.window.timerEnabled, where);
+        EXPECT(frmDisplay.Surface.TimerEnabled, where);
     }
     if (expected.outcome == Outcome::NoFrames) {
         EXPECT(decodes == 0, where);
@@ -242,7 +242,7 @@ void RunShow(const std::vector<std::uint8_t>& file, const Expected& expected, co
     fake.window.randoms = {0.75f, 0.25f, 0.5f, 0.5f};
     fake.window.clientWidth = show.clientW;
     fake.window.clientHeight = show.clientH;
-    fake.files.files[FakePlayerPath()] = file;
+    fake.files.playerFile = file;
 
     fake.window.loaded = true;
     frmDisplay_Load();
@@ -260,7 +260,7 @@ void RunShow(const std::vector<std::uint8_t>& file, const Expected& expected, co
 
     EXPECT(fake.pictures.live == 0,
            std::string(show.name) + ": pictures left " + std::to_string(fake.pictures.live));
-    EXPECT(!fake.window.timerEnabled, show.name);
+    EXPECT(!frmDisplay.Surface.TimerEnabled, show.name);
     EXPECT(fake.window.unloadCount == 1, show.name);
 }
 

@@ -2,6 +2,7 @@
 
 #include "display/display_state.h"
 #include "platform/events.h"
+#include "common/display_pointer.h"
 #include "tests/unit/display_fixture.h"
 
 namespace {
@@ -48,7 +49,7 @@ TEST(DisplayLayout, SizesFrameOneAndCentresIt) {
         EXPECT_EQ(g.PosY, c.wantY) << c.name;
         EXPECT_EQ(g.PrevX, c.wantX) << c.name;
         EXPECT_EQ(g.PrevY, c.wantY) << c.name;
-        EXPECT_TRUE(fake.window.timerEnabled) << c.name;
+        EXPECT_TRUE(frmDisplay.Surface.TimerEnabled) << c.name;
         // Frame 1 is on screen at once, where the layout put it; the next tick shows frame 2.
         ASSERT_EQ(fake.window.paints.size(), 1u) << c.name;
         EXPECT_EQ(fake.window.paints[0].serial, 1) << c.name;
@@ -108,23 +109,25 @@ TEST(DisplayLayout, CreditLineAndCursorOutsideThePreview) {
         RunModeValue mode;
         int hideCredit;
         bool labelShown;
-        std::int32_t cursorCount;  // from a shown cursor (count 0)
+        bool pointerShown;  // from a shown pointer
     } cases[] = {
-        {RunModeValue::Saver, 0, true, -1},
-        {RunModeValue::Saver, 1, false, -1},
-        {RunModeValue::Saver, -2, false, -1},
-        {RunModeValue::Preview, 0, false, 0},
+        {RunModeValue::Saver, 0, true, false},
+        {RunModeValue::Saver, 1, false, false},
+        {RunModeValue::Saver, -2, false, false},
+        {RunModeValue::Preview, 0, false, true},
     };
     for (auto c : cases) {
         OpenWindow(c.mode, kStill);
         InstallFrames(1, 187, 199, 0, c.hideCredit);
         frmDisplay_Resize();
-        EXPECT_EQ(fake.window.labelVisible, c.labelShown) << c.hideCredit;
-        EXPECT_EQ(fake.system.cursorCount, c.cursorCount) << c.hideCredit;
-        EXPECT_TRUE(fake.window.timerEnabled);
+        const DisplaySurface& surface = frmDisplay.Surface;
+        EXPECT_EQ(surface.LabelShown, c.labelShown) << c.hideCredit;
+        EXPECT_EQ(fake.window.labelShows.size(), c.labelShown ? 1u : 0u) << c.hideCredit;
+        EXPECT_EQ(DisplayPointer.shown, c.pointerShown) << c.hideCredit;
+        EXPECT_TRUE(surface.TimerEnabled);
         if (c.labelShown) {
-            EXPECT_FLOAT_EQ(fake.window.labelLeft, 800);
-            EXPECT_FLOAT_EQ(fake.window.labelTop, 730);
+            EXPECT_FLOAT_EQ(surface.Label.left, 800);
+            EXPECT_FLOAT_EQ(surface.Label.top, 730);
         }
     }
 }
@@ -135,20 +138,40 @@ TEST(DisplayLayout, CreditLineUsesTheUnroundedClientSize) {
     fake.window.clientHeight = 700.25f;
     InstallFrames(1, 187, 199);
     frmDisplay_Resize();
-    EXPECT_FLOAT_EQ(fake.window.labelLeft, 776.5f);
-    EXPECT_FLOAT_EQ(fake.window.labelTop, 662.25f);
+    EXPECT_FLOAT_EQ(frmDisplay.Surface.Label.left, 776.5f);
+    EXPECT_FLOAT_EQ(frmDisplay.Surface.Label.top, 662.25f);
     EXPECT_EQ(frmDisplay.Geometry.ClientW, 1000);  // 1000.5 goes to the even 1000
+}
+
+// The credit line keeps its size in inches at the window's dots per inch.
+TEST(DisplayLayout, CreditLineIsSizedAtTheWindowsDotsPerInch) {
+    const struct {
+        int dpi;
+        float width, height;
+    } cases[] = {{96, 214, 28}, {144, 321, 42}, {192, 428, 56}};
+    for (const auto& c : cases) {
+        OpenWindow(RunModeValue::Saver, kStill);
+        fake.window.windowDpi = c.dpi;
+        InstallFrames(1, 187, 199);
+        frmDisplay_Resize();
+        const platform::LabelBox box = frmDisplay.Surface.Label;
+        EXPECT_FLOAT_EQ(box.width, c.width) << c.dpi;
+        EXPECT_FLOAT_EQ(box.height, c.height) << c.dpi;
+        EXPECT_FLOAT_EQ(box.left, 1024 - c.width - 10) << c.dpi;
+        ASSERT_EQ(fake.window.labelShows.size(), 1u);
+        EXPECT_FLOAT_EQ(fake.window.labelShows[0].top, 768 - c.height - 10) << c.dpi;
+    }
 }
 
 TEST(DisplayLayout, ErrorExitStopsTheLayout) {
     OpenWindow(RunModeValue::Saver, kStill);
-    fake.system.cursorCount = -1;
+    DisplayPointer.shown = false;
     frmDisplay_Resize();  // no player file: the loader reports it and unloads the window
     EXPECT_FALSE(fake.window.loaded);
     EXPECT_EQ(fake.window.messages.size(), 1u);
-    EXPECT_FALSE(fake.window.timerEnabled);
-    EXPECT_FALSE(fake.window.labelVisible);
-    EXPECT_EQ(fake.system.cursorCount, 0);  // shown by the unload, not hidden again
+    EXPECT_FALSE(frmDisplay.Surface.TimerEnabled);
+    EXPECT_FALSE(frmDisplay.Surface.LabelShown);
+    EXPECT_TRUE(DisplayPointer.shown);  // shown by the unload, not hidden again
     EXPECT_EQ(frmDisplay.Geometry.ClientW, 0);
 }
 
@@ -166,7 +189,7 @@ TEST(DisplayLayout, NoFrameOneLeavesTheWindowBlack) {
             EXPECT_TRUE(fake.window.loaded);
             EXPECT_EQ(frmDisplay.Geometry.FrameW, 0);
             EXPECT_EQ(frmDisplay.Geometry.FrameH, 0);
-            EXPECT_TRUE(fake.window.timerEnabled);
+            EXPECT_TRUE(frmDisplay.Surface.TimerEnabled);
             for (int tick = 0; tick < 3; ++tick) tmrDisplay_Timer();
             EXPECT_TRUE(fake.window.paints.empty()) << count;
             EXPECT_TRUE(fake.window.copies.empty()) << count;
@@ -199,7 +222,7 @@ TEST(DisplayLayout, ResizeRestartsTheShowAtFrameOne) {
     EXPECT_EQ(g.PrevX, 153);  // (800 - 187) x 0.25 = 153.25
     EXPECT_EQ(g.PrevY, 301);  // (600 - 199) x 0.75 = 300.75
     EXPECT_EQ(g.PosX, 155);
-    EXPECT_FLOAT_EQ(fake.window.labelLeft, 576);
+    EXPECT_FLOAT_EQ(frmDisplay.Surface.Label.left, 576);
 }
 
 TEST(DisplayLayout, ResizeDuringARestContinuesTheRestAtFrameOne) {

@@ -44,10 +44,10 @@ std::vector<int> DrawnY() {
 TEST(DisplayTick, ComposesTheUnionAndCopiesItInOneBlock) {
     MovingShow(102, 50, 2, 2);
     frmDisplay.Geometry.PrevX = 100;
-    fake.window.labelVisible = true;
+    frmDisplay.Surface.LabelShown = true;
     tmrDisplay_Timer();
-    EXPECT_EQ(fake.window.bufferWidth, 191);
-    EXPECT_EQ(fake.window.bufferHeight, 201);
+    EXPECT_EQ(frmDisplay.Surface.BufferWidth, 191);
+    EXPECT_EQ(frmDisplay.Surface.BufferHeight, 201);
     EXPECT_EQ(fake.window.bufferClears, 1);
     ASSERT_EQ(fake.window.paints.size(), 1u);
     const PaintCall& paint = fake.window.paints[0];
@@ -73,12 +73,12 @@ TEST(DisplayTick, ComposesTheUnionAndCopiesItInOneBlock) {
 // repaints it only inside the block it has just copied.
 TEST(DisplayTick, EveryPixelOfTheCreditLineIsDrawnOnceOverFreshPixels) {
     MovingShow(700, 500, 2, 2);  // heading for the label at (800, 730), 214 x 28
-    fake.window.labelLeft = 800;
-    fake.window.labelTop = 730;
-    fake.window.labelVisible = true;
-    fake.window.labelInk.assign(214 * 28, 1);  // as the window's paint left it
+    frmDisplay.Surface.LabelShown = true;
+    frmDisplay.Surface.Label = {800, 730, 214, 28};
+    frmDisplay_Paint();  // the window's paint draws the label whole
+    ASSERT_EQ(fake.window.labelPixelsDrawn, 214 * 28);
     for (int tick = 0; tick < 60; ++tick) tmrDisplay_Timer();
-    EXPECT_GT(fake.window.labelPixelsDrawn, 0) << "the frame passed over the label";
+    EXPECT_GT(fake.window.labelPixelsDrawn, 214 * 28) << "the frame passed over the label";
     EXPECT_EQ(fake.window.labelOverdraws, 0);
     EXPECT_EQ(std::count(fake.window.labelInk.begin(), fake.window.labelInk.end(), 1), 214 * 28)
         << "every label pixel holds exactly one drawing";
@@ -132,7 +132,7 @@ TEST(DisplayTick, InPlaceFramePaintsOnTheWindowOnly) {
     g.FrameH = 768;
     g.PosX = g.PrevX = 151;
     g.StepX = g.StepY = 2;
-    fake.window.labelVisible = true;
+    frmDisplay.Surface.LabelShown = true;
     for (int tick = 0; tick < 3; ++tick) tmrDisplay_Timer();
     ASSERT_EQ(fake.window.paints.size(), 3u);
     for (const PaintCall& paint : fake.window.paints) {
@@ -312,6 +312,19 @@ TEST(DisplayPaint, DrawsTheLastDrawnFrameAgainWhereItWas) {
         EXPECT_EQ(paint.x, c.wantX);
         EXPECT_EQ(paint.width, 187);
         EXPECT_EQ(g.CurrentFrame, current);
+    }
+}
+
+// The credit line goes back whole over the frame, also where there is no frame to draw.
+TEST(DisplayPaint, DrawsTheShownCreditLineWhole) {
+    for (bool shown : {true, false}) {
+        OpenWindow(RunModeValue::Saver, kStill);
+        frmDisplay.Surface.LabelShown = shown;
+        frmDisplay.Surface.Label = {800, 730, 214, 28};
+        frmDisplay_Paint();
+        EXPECT_TRUE(fake.window.paints.empty());
+        EXPECT_EQ(fake.window.labelRepaints, shown ? 1 : 0);
+        EXPECT_EQ(fake.window.labelPixelsDrawn, shown ? 214 * 28 : 0);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "display/display_state.h"
 #include "platform/events.h"
+#include "common/display_pointer.h"
 #include "common/run_state.h"
 #include "tests/unit/display_fixture.h"
 
@@ -38,8 +39,9 @@ TEST(DisplayWindow, LoadSetsTheTimerIntervalFromSpeed) {
     } cases[] = {{"75", 67}, {"150", 33}, {"1", 5000}, {"80", 62}, {"16", 312}};
     for (auto c : cases) {
         LoadWindow(RunModeValue::Saver, c.speed);
-        EXPECT_EQ(fake.window.timerInterval, c.interval) << "Speed " << c.speed;
-        EXPECT_FALSE(fake.window.timerEnabled);
+        EXPECT_EQ(frmDisplay.Surface.TimerInterval, c.interval) << "Speed " << c.speed;
+        EXPECT_FALSE(frmDisplay.Surface.TimerEnabled);
+        EXPECT_EQ(fake.window.runningTimerMs, 0u);
     }
 }
 
@@ -72,12 +74,14 @@ TEST(DisplayWindow, UnloadCleansUpInEveryMode) {
         InstallFrames(3, 187, 199);
         frmDisplay_Resize();
         ASSERT_EQ(fake.pictures.live, 3);
-        const std::int32_t cursorBefore = fake.system.cursorCount;
+        ASSERT_EQ(fake.window.runningTimerMs, 67u);
+        fake.system.pointerShowings.clear();
         platform::UnloadDisplayWindow();
-        EXPECT_FALSE(fake.window.timerEnabled);
+        EXPECT_FALSE(frmDisplay.Surface.TimerEnabled);
+        EXPECT_EQ(fake.window.runningTimerMs, 0u);
         EXPECT_EQ(fake.pictures.live, 0);
-        EXPECT_GE(fake.system.cursorCount, 0);
-        EXPECT_GT(fake.system.cursorCount, cursorBefore);
+        EXPECT_TRUE(DisplayPointer.shown);
+        EXPECT_EQ(fake.system.pointerShowings, std::vector<bool>{true});
         EXPECT_EQ(fake.system.saverFlags.back(), 0);
     }
 }
@@ -86,7 +90,8 @@ TEST(DisplayWindow, UnloadWithoutFramesStillRestoresTheSystem) {
     LoadWindow(RunModeValue::Preview);
     platform::UnloadDisplayWindow();
     EXPECT_EQ(fake.pictures.live, 0);
-    EXPECT_EQ(fake.system.cursorCount, 1);  // already shown: one step further
+    // Already shown, and still asked: the system may count the requests.
+    EXPECT_EQ(fake.system.pointerShowings, std::vector<bool>{true});
     EXPECT_EQ(fake.system.saverFlags, std::vector<std::int32_t>{0});
 }
 
@@ -96,12 +101,12 @@ TEST(DisplayWindow, KeyAndClicksEndTheFullScreenShowOnly) {
         RunningShow();
         handler();
         EXPECT_TRUE(ShowEnded());
-        EXPECT_EQ(fake.system.cursorCount, 0);
+        EXPECT_TRUE(DisplayPointer.shown);
 
         LoadWindow(RunModeValue::Preview);
         handler();
         EXPECT_TRUE(fake.window.loaded);
-        EXPECT_EQ(fake.system.cursorCalls, 0);  // the guard was not asked
+        EXPECT_TRUE(fake.system.pointerShowings.empty());  // the guard was not asked
     }
 }
 
@@ -189,7 +194,7 @@ TEST(DisplayWindow, PreviewIgnoresMovement) {
     frmDisplay_MouseMove(100, 100);
     frmDisplay_MouseMove(900, 700);
     EXPECT_TRUE(fake.window.loaded);
-    EXPECT_EQ(fake.system.cursorCalls, 0);
+    EXPECT_TRUE(fake.system.pointerShowings.empty());
     EXPECT_EQ(frmDisplay.LastMouseX, 100);  // only the first move sets the reference
 }
 

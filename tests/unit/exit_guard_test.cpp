@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "startup/exit_guard.h"
+#include "common/display_pointer.h"
 #include "common/run_state.h"
 #include "tests/fake/fake_platform.h"
 
@@ -11,14 +12,15 @@ namespace {
 constexpr platform::WindowHandle kShowWindow = 0x5150;
 const char* const kDesktop = "Control Panel\\desktop";
 const char* const kUsePassword = "ScreenSaveUsePassword";
+const std::vector<bool> kShownThenHidden{true, false};
 
-// A full-screen show after its layout: RunMode Saver, cursor hidden.
+// A full-screen show after its layout: RunMode Saver, pointer hidden.
 class ExitGuardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetFake();
         RunMode = RunModeValue::Saver;
-        fake.system.cursorCount = -1;
+        DisplayPointer.shown = false;
     }
     void SetPassword(std::vector<std::uint8_t> bytes) {
         fake.system.registry[kDesktop][kUsePassword] = std::move(bytes);
@@ -56,8 +58,8 @@ TEST_F(ExitGuardTest, AsksOnlyWhereThePasswordSettingIsNotZero) {
         EXPECT_EQ(fake.system.passwordDialogs.size(), s.asked ? 1u : 0u) << s.name;
         EXPECT_EQ(consent, s.asked ? 0 : -1) << s.name;
         EXPECT_EQ(RunMode, RunModeValue::Saver) << s.name;
-        EXPECT_EQ(fake.system.cursorCalls, 2) << s.name << ": shown once, hidden once";
-        EXPECT_EQ(fake.system.cursorCount, -1) << s.name;
+        EXPECT_EQ(fake.system.pointerShowings, kShownThenHidden) << s.name;
+        EXPECT_FALSE(DisplayPointer.shown) << s.name;
     }
 }
 
@@ -75,19 +77,19 @@ TEST_F(ExitGuardTest, ThePasswordDialogDecides) {
         EXPECT_EQ(fake.system.passwordDialogs[0], kShowWindow);
         // While the dialog is open the cursor is shown and the guard is busy.
         EXPECT_EQ(fake.system.runModeAtPasswordDialog[0], RunModeValue::Verifying);
-        EXPECT_GE(fake.system.cursorCountAtPasswordDialog[0], 0);
+        EXPECT_TRUE(fake.system.pointerShownAtPasswordDialog[0]);
         EXPECT_EQ(RunMode, RunModeValue::Saver);
-        EXPECT_EQ(fake.system.cursorCount, -1);
+        EXPECT_FALSE(DisplayPointer.shown);
     }
 }
 
 TEST_F(ExitGuardTest, ACallWhileVerifyingChangesNothing) {
     RunMode = RunModeValue::Verifying;
-    fake.system.cursorCount = 0;
+    DisplayPointer.shown = true;
     SetPassword({1, 0, 0, 0});
     EXPECT_EQ(VerifyExit(kShowWindow), 0);
     EXPECT_EQ(RunMode, RunModeValue::Verifying);
-    EXPECT_EQ(fake.system.cursorCalls, 0);
+    EXPECT_TRUE(fake.system.pointerShowings.empty());
     EXPECT_TRUE(fake.system.passwordDialogs.empty());
 }
 
@@ -98,7 +100,7 @@ TEST_F(ExitGuardTest, InputDuringThePasswordDialogStartsNoSecondVerification) {
     EXPECT_EQ(VerifyExit(kShowWindow), 1);
     EXPECT_EQ(nested, std::vector<std::int16_t>{0});
     EXPECT_EQ(fake.system.passwordDialogs.size(), 1u);
-    EXPECT_EQ(fake.system.cursorCalls, 2);
+    EXPECT_EQ(fake.system.pointerShowings, kShownThenHidden);
     EXPECT_EQ(RunMode, RunModeValue::Saver);
 }
 
@@ -108,26 +110,23 @@ TEST_F(ExitGuardTest, ConsentsWhenThePasswordCheckCannotBeLoaded) {
     fake.system.passwordCheckAvailable = false;
     EXPECT_NE(VerifyExit(kShowWindow), 0);
     EXPECT_EQ(RunMode, RunModeValue::Saver);
-    EXPECT_EQ(fake.system.cursorCount, -1);
-    EXPECT_EQ(fake.system.cursorCalls, 2);
+    EXPECT_FALSE(DisplayPointer.shown);
+    EXPECT_EQ(fake.system.pointerShowings, kShownThenHidden);
 }
 
-TEST(SetCursorVisible, StepsUntilTheCursorIsOnTheWantedSide) {
-    struct {
-        std::int32_t from;
-        bool visible;
-        int calls;
-        std::int32_t to;
-    } cases[] = {
-        {-3, true, 3, 0},   {0, true, 1, 1},   {1, true, 1, 2},
-        {-3, false, 1, -4}, {0, false, 1, -1}, {1, false, 2, -1},
-    };
-    for (auto c : cases) {
-        ResetFake();
-        fake.system.cursorCount = c.from;
-        SetCursorVisible(c.visible);
-        EXPECT_EQ(fake.system.cursorCalls, c.calls) << c.from << (c.visible ? " show" : " hide");
-        EXPECT_EQ(fake.system.cursorCount, c.to) << c.from << (c.visible ? " show" : " hide");
+// Windows counts the requests (platform/win32 steps its count for each one), so every call is
+// passed on, also when the pointer already is as asked.
+TEST(SetPointerShown, HoldsTheAnswerAndAsksTheBackEndEveryTime) {
+    for (bool from : {true, false}) {
+        for (bool shown : {true, false}) {
+            ResetFake();
+            DisplayPointer.shown = from;
+            DisplayPointer.shape = platform::Pointer::Hourglass;
+            SetPointerShown(shown);
+            EXPECT_EQ(DisplayPointer.shown, shown) << from << " to " << shown;
+            EXPECT_EQ(DisplayPointer.shape, platform::Pointer::Hourglass);
+            EXPECT_EQ(fake.system.pointerShowings, std::vector<bool>{shown}) << from;
+        }
     }
 }
 

@@ -51,8 +51,7 @@ TEST_F(LoadFramesTest, DecodesEveryRecordInFileOrder) {
                      .Record(FakeJpeg(30, 40)));
     ExpectNormalEnd(LoadFrames(Table()));
 
-    EXPECT_EQ(fake.files.opened,
-              std::vector<std::u16string>{u"C:\\Windows\\System32\\lumenweave.scr"});
+    EXPECT_EQ(fake.files.opens, 1);
     EXPECT_EQ(Table().FrameCount, 3);
     EXPECT_EQ(Table().HoldTicks, 7);
     EXPECT_EQ(Table().HideCredit, -2);
@@ -64,7 +63,10 @@ TEST_F(LoadFramesTest, DecodesEveryRecordInFileOrder) {
         EXPECT_EQ(picture->height, sizes[i - 1][1]);
         EXPECT_EQ(picture->serial, i);
     }
-    EXPECT_EQ(platform::PictureWidthHimetric(Table().At(1)), 4948);  // 187 px at 96 dpi
+    // Where each frame's bytes start in the file: after the template, the header and each
+    // record's FrameSize field.
+    EXPECT_EQ(fake.pictures.queuedOffsets,
+              (std::vector<std::uint64_t>{45056 + 10 + 4, 45070 + 16 + 4, 45090 + 300 + 4}));
     EXPECT_EQ(Table().Frames[0], nullptr);
     EXPECT_EQ(Table().Frames[4], nullptr);
 }
@@ -208,27 +210,7 @@ TEST_F(LoadFramesTest, ShortFilesTakeTheErrorExit) {
 
 TEST_F(LoadFramesTest, AMissingSaverTakesTheErrorExit) {
     ExpectErrorExit(LoadFrames(Table()));
-    EXPECT_EQ(fake.files.opened.size(), 1u);
-}
-
-TEST_F(LoadFramesTest, FormsThePathFromFolderNameAndScr) {
-    struct {
-        std::u16string folder, name, path;
-    } cases[] = {
-        {u"D:\\", u"lumen", u"D:\\lumen.scr"},
-        {u"C:\\Savers", u"lumen", u"C:\\Savers\\lumen.scr"},
-        {u"C:\\Savers\\", u"lumen.v2", u"C:\\Savers\\lumen.v2.scr"},
-        {u"\\\\server\\share\\Sch\u00f6ne \u5149\\", u"\u00e9t\u00e9 #1",
-         u"\\\\server\\share\\Sch\u00f6ne \u5149\\\u00e9t\u00e9 #1.scr"},
-    };
-    for (const auto& c : cases) {
-        SetUp();
-        fake.files.folder = c.folder;
-        fake.files.baseName = c.name;
-        fake.files.files[c.path] = FakeSaver(1).Record(FakeJpeg(2, 2)).bytes;
-        ExpectNormalEnd(LoadFrames(Table()));
-        EXPECT_EQ(fake.files.opened, std::vector<std::u16string>{c.path});
-    }
+    EXPECT_EQ(fake.files.opens, 1);
 }
 
 TEST(PayloadFormat, ReadsTheHeaderLittleEndianAndSigned) {

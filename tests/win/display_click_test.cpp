@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "common/credit_line.h"
 #include "common/run_state.h"
+#include "display/unit_conversions.h"
 
 namespace {
 
@@ -73,15 +75,16 @@ TEST_F(DisplayClickTest, TheSecondPressOfADoubleClickEndsTheShowOnItsRelease) {
 TEST_F(DisplayClickTest, TheCreditLineFollowsTheMonitorsScale) {
     const struct {
         int dpi;
-        float width, height;
+        int width, height;
     } scales[] = {{192, 428, 56}, {144, 321, 42}, {96, 214, 28}};
     for (const auto& scale : scales) {
         SCOPED_TRACE(scale.dpi);
         RECT suggested = {0, 0, 1024, 768};
         SendMessageW(window_, WM_DPICHANGED, MAKEWPARAM(scale.dpi, scale.dpi),
                      reinterpret_cast<LPARAM>(&suggested));
-        EXPECT_FLOAT_EQ(platform::LabelWidth(), scale.width);
-        EXPECT_FLOAT_EQ(platform::LabelHeight(), scale.height);
+        EXPECT_EQ(platform::DisplayDotsPerInch(), scale.dpi);
+        EXPECT_EQ(ScaledFrom96(kCreditWidth96, platform::DisplayDotsPerInch()), scale.width);
+        EXPECT_EQ(ScaledFrom96(kCreditHeight96, platform::DisplayDotsPerInch()), scale.height);
         EXPECT_TRUE(IsWindow(window_));
     }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "startup/exit_guard.h"
+#include "common/display_pointer.h"
 #include "common/run_state.h"
 
 namespace {
@@ -83,9 +84,9 @@ TEST(CursorService, StepsTheSystemCount) {
     int count = ShowCursor(FALSE);
     while (count > -3) count = ShowCursor(FALSE);
     while (count < -3) count = ShowCursor(TRUE);
-    SetCursorVisible(true);
+    SetPointerShown(true);
     EXPECT_EQ(ShowCursor(FALSE), -1) << "shown at 0, then one step down here";
-    SetCursorVisible(false);  // from -1: one step
+    SetPointerShown(false);  // from -1: one step
     EXPECT_EQ(ShowCursor(TRUE), -1);
     while (ShowCursor(TRUE) < 0) {}
 }

@@ -126,17 +126,21 @@ TEST(DecodeJpeg, CmykFramesAreConvertedToColour) {
     platform::ReleasePicture(picture);
 }
 
-TEST(DecodeJpeg, HimetricIsThePixelSizeAtTheScreensDpiWhateverTheFileStates) {
-    HDC screen = GetDC(nullptr);
-    const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-    const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
-    for (const wchar_t* name :
-         {L"baseline-colour.jpg", L"density-72.jpg", L"density-96.jpg", L"density-300.jpg"}) {
-        platform::Picture* picture = DecodeFixture(name);
+// The core measures a picture by its pixels at the screen's dots per inch, so the picture's size
+// is its pixel size whatever density the file states.
+TEST(DecodeJpeg, SizeIsThePixelSizeWhateverTheFileStates) {
+    const struct {
+        const wchar_t* name;
+        int width, height;
+    } samples[] = {{L"baseline-colour.jpg", 64, 48},
+                   {L"density-72.jpg", 40, 30},
+                   {L"density-96.jpg", 41, 30},
+                   {L"density-300.jpg", 42, 30}};
+    for (const auto& sample : samples) {
+        platform::Picture* picture = DecodeFixture(sample.name);
         ASSERT_NE(picture, nullptr);
-        EXPECT_EQ(platform::PictureWidthHimetric(picture), MulDiv(picture->width, 2540, dpiX));
-        EXPECT_EQ(platform::PictureHeightHimetric(picture), MulDiv(picture->height, 2540, dpiY));
+        EXPECT_EQ(platform::PictureWidth(picture), sample.width);
+        EXPECT_EQ(platform::PictureHeight(picture), sample.height);
         platform::ReleasePicture(picture);
     }
 }
@@ -177,7 +181,7 @@ struct QueueRun {
         if (!queue) return;
         for (int i = 0; i < 40; ++i) {
             const Bytes& bytes = i + 1 == bad ? garbage : samples[i % 4];
-            if (!platform::QueueDecode(queue, &slots[i], Copy(bytes), bytes.size())) break;
+            if (!platform::QueueDecode(queue, &slots[i], 0, Copy(bytes), bytes.size())) break;
             ++queued;
         }
         finished = platform::FinishDecodes(queue);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/platform.h"
+#include "platform/win32/files.h"
 #include "platform/win32/win32_picture.h"
 #include "tests/win/payload_win_fixture.h"
 
@@ -32,18 +33,8 @@ TEST(DecodeJpeg, DecodesBaselineAndProgressiveColourAndGrey) {
         BITMAP bits;
         ASSERT_NE(GetObjectW(picture->bitmap, sizeof bits, &bits), 0);
         EXPECT_EQ(bits.bmWidth, sample.width);
-
-        // HIMETRIC as the screen's resolution gives it, and back to the same pixels.
-        HDC screen = GetDC(nullptr);
-        const int dpiX = GetDeviceCaps(screen, LOGPIXELSX);
-        const int dpiY = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        EXPECT_NEAR(platform::PictureWidthHimetric(picture), MulDiv(sample.width, 2540, dpiX), 1);
-        EXPECT_NEAR(platform::PictureHeightHimetric(picture), MulDiv(sample.height, 2540, dpiY), 1);
-        EXPECT_NEAR(platform::HimetricToPixelsX(platform::PictureWidthHimetric(picture)),
-                    sample.width, 0.05);
-        EXPECT_NEAR(platform::HimetricToPixelsY(platform::PictureHeightHimetric(picture)),
-                    sample.height, 0.05);
+        EXPECT_EQ(platform::PictureWidth(picture), sample.width);
+        EXPECT_EQ(platform::PictureHeight(picture), sample.height);
         platform::ReleasePicture(picture);
     }
 }
@@ -65,8 +56,7 @@ TEST(Files, ReadExactlyWhatIsThereUnderAnyName) {
     std::wstring path = std::wstring(temp) + L"Sch\u00f6ne \u5149 #1.bin";
     payload_win::WriteAll(path, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
 
-    platform::File* file =
-        platform::OpenFileForReading(reinterpret_cast<const char16_t*>(path.c_str()));
+    platform::File* file = OpenFileForReading(reinterpret_cast<const char16_t*>(path.c_str()));
     ASSERT_NE(file, nullptr);
     std::uint64_t length = 0;
     ASSERT_TRUE(platform::FileLength(file, length));
@@ -79,19 +69,7 @@ TEST(Files, ReadExactlyWhatIsThereUnderAnyName) {
     EXPECT_FALSE(platform::ReadFileAt(file, 1ull << 33, buffer, 1));
     platform::CloseFile(file);
     EXPECT_TRUE(DeleteFileW(path.c_str())) << "the file was left open";
-    EXPECT_EQ(platform::OpenFileForReading(reinterpret_cast<const char16_t*>(path.c_str())),
-              nullptr);
-}
-
-TEST(Files, RunningFileLocationSplitsTheModulePath) {
-    platform::PathText folder, name;
-    ASSERT_TRUE(platform::RunningFileLocation(folder, name));
-    wchar_t path[MAX_PATH];
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::u16string rebuilt = std::u16string(folder.View()) + std::u16string(name.View()) + u".exe";
-    EXPECT_EQ(rebuilt, std::u16string(reinterpret_cast<const char16_t*>(path)));
-    EXPECT_EQ(folder.View().back(), u'\\');
-    EXPECT_EQ(name.View(), u"win_tests");
+    EXPECT_EQ(OpenFileForReading(reinterpret_cast<const char16_t*>(path.c_str())), nullptr);
 }
 
 }  // namespace
