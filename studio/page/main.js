@@ -3,8 +3,8 @@
 // module's glue (emscripten's output) as 'lumenweave-studio-module'.
 import createStudioModule from 'lumenweave-studio-module';
 import { CanvasBackEnd } from '../../platform/wasm/canvas_back_end.js';
-import { notice } from './shell/announcements.js';
-import { $ } from './shell/elements.js';
+import { notice } from './common/announcements.js';
+import { $ } from './common/elements.js';
 import * as ExifOrientation from './converting/exif_orientation.js';
 import * as PictureFrameCount from './converting/picture_frame_count.js';
 import * as PlayerMemory from './saver/player_memory.js';

@@ -2,10 +2,10 @@
 // each frame as a browser shows it (disposal and blending done), and each becomes one JPEG
 // frame. By the author's choice each frame keeps its own delay as its duration, in whole ticks
 // of the default speed, or stays one tick.
-import { FrameDurations } from '../frames/frame_durations.js';
+import { FrameDurations } from '../saver/frame_durations.js';
 import { JpegEncoding } from './jpeg_encoding.js';
 import { MotionTiming } from '../saver/motion_timing.js';
-import { plural } from '../shell/wording.js';
+import { plural } from '../common/wording.js';
 
 const ascii = (bytes, at, text) =>
   bytes.length >= at + text.length && [...text].every((c, i) => bytes[at + i] === c.charCodeAt(0));

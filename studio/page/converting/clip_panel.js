@@ -1,13 +1,13 @@
 // The part of the frames section where the author turns a video clip into frames: which part
 // of the clip, how many frames a second, how many frames that makes against the saver's limit,
 // and the making itself, which can be cancelled. Clips added together wait their turn.
-import { announce } from '../shell/announcements.js';
+import { announce } from '../common/announcements.js';
 import * as ClipFrames from './clip_frames.js';
 import { ClipStills } from './clip_stills.js';
-import { $ } from '../shell/elements.js';
+import { $ } from '../common/elements.js';
 import * as FileKinds from './file_kinds.js';
 import { MotionTiming } from '../saver/motion_timing.js';
-import { plural } from '../shell/wording.js';
+import { plural } from '../common/wording.js';
 
 export class ClipPanel {
   // `busy`: the page's work in progress, which making frames joins; `addFiles(items)` adds the

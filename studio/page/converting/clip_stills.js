@@ -1,7 +1,7 @@
 // The clip's pictures at the start and at the end chosen, each in a <video> of its own that
 // seeks as the numbers change, so the part is chosen by what it shows, not blind. The making
 // of frames uses the clip's own <video>; these two only show.
-import { $ } from '../shell/elements.js';
+import { $ } from '../common/elements.js';
 import { MotionTiming } from '../saver/motion_timing.js';
 
 export class ClipStills {

@@ -2,7 +2,7 @@
 // encoded at the page's JPEG quality.
 import * as AnimationFrames from './animation_frames.js';
 import { ClipPanel } from './clip_panel.js';
-import { $ } from '../shell/elements.js';
+import { $ } from '../common/elements.js';
 
 export function installMotionFrames(studio) {
   const quality = () => studio.pictures.quality();

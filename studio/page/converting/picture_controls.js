@@ -3,14 +3,14 @@
 // fitting the frames to a screen (offered by itself when they are larger than it, or need more
 // memory than the 32-bit player has), and the question before a download the chosen player
 // cannot hold.
-import { announce, notice } from '../shell/announcements.js';
-import { $ } from '../shell/elements.js';
+import { announce, notice } from '../common/announcements.js';
+import { $ } from '../common/elements.js';
 import { FrameFitting } from './frame_fitting.js';
 import { JpegEncoding } from './jpeg_encoding.js';
 import * as PictureConverter from './picture_converter.js';
 import * as PlayerMemory from '../saver/player_memory.js';
 import { Remaking } from './remaking.js';
-import { megabytes, plural } from '../shell/wording.js';
+import { megabytes, plural } from '../common/wording.js';
 
 export class PictureControls {
   // `busy`: the page's work in progress, which fitting joins; `downloadAnyway()`: the download

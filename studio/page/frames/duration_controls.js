@@ -1,11 +1,11 @@
 // The page's part for how long frames stay: "Show each frame for", applied to the chosen frames
 // or to all, the slideshow setting for pictures as they come in, and the length of one pass
 // through the frames.
-import { announce, notice } from '../shell/announcements.js';
-import { $ } from '../shell/elements.js';
-import { FrameDurations } from './frame_durations.js';
+import { announce, notice } from '../common/announcements.js';
+import { $ } from '../common/elements.js';
+import { FrameDurations } from '../saver/frame_durations.js';
 import { framesText } from './frame_change_words.js';
-import { plural } from '../shell/wording.js';
+import { plural } from '../common/wording.js';
 
 export class DurationControls {
   // `chosenIndices()`: the frames chosen in the list; `holdTicks()`: the rest on the first and

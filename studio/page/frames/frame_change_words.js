@@ -2,8 +2,8 @@
 // what the live region says of it ("Moved frame 3 to 4."), once and briefly. Files added, frames
 // fitted or made one size and durations are spoken by their own parts of the page, which say
 // more (what was refused, the sizes, the show's length).
-import { announce } from '../shell/announcements.js';
-import { plural } from '../shell/wording.js';
+import { announce } from '../common/announcements.js';
+import { plural } from '../common/wording.js';
 
 // "frame 2", "frames 1 to 3", "frames 1, 4 and 5", "all 3 frames".
 export function framesText(indices, count) {

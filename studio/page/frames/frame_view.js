@@ -3,7 +3,7 @@
 // chosen alone to there; with Alt they move the frame; Delete removes it. The mouse chooses with
 // a click (with Shift, a run of frames; with Ctrl, one more or one less) and drags. Each item's
 // buttons say which frame they act on.
-import { FrameDurations } from './frame_durations.js';
+import { FrameDurations } from '../saver/frame_durations.js';
 import { kThumbHeight, kThumbWidth } from './frames.js';
 import { frameTicks } from '../saver/page_saver.js';
 

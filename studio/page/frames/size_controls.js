@@ -1,11 +1,11 @@
 // The page's part for frames of different sizes: the warning before Play and Download, and
 // "Make all frames one size" at frame 1's size or the screen's chosen under "Fit to a screen",
 // each frame whole on black or cut to fill.
-import { announce, notice } from '../shell/announcements.js';
-import { $ } from '../shell/elements.js';
+import { announce, notice } from '../common/announcements.js';
+import { $ } from '../common/elements.js';
 import { FrameFitting } from '../converting/frame_fitting.js';
 import { FrameSizing } from '../converting/frame_sizing.js';
-import { plural } from '../shell/wording.js';
+import { plural } from '../common/wording.js';
 import { Remaking } from '../converting/remaking.js';
 
 export class SizeControls {

@@ -1,8 +1,8 @@
 // The Undo and Redo buttons beside the frame list's own, named for what they take back or put
 // back ("Undo remove all"), and their keys anywhere on the page: Ctrl+Z, Ctrl+Shift+Z and
 // Ctrl+Y. A text or number field keeps those keys for its own text.
-import { announce, notice } from '../shell/announcements.js';
-import { $ } from '../shell/elements.js';
+import { announce, notice } from '../common/announcements.js';
+import { $ } from '../common/elements.js';
 import { changeName, undoneText } from './frame_change_words.js';
 
 // Fields whose own undo the keys belong to while they have the focus.

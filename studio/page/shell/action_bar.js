@@ -1,9 +1,9 @@
 // The bar at the foot of the window, in view however long the frame list grows: Play, Stop and
 // Download, how many frames there are and how long one pass plays, and the work that runs now
 // with its progress and, where it can stop, Cancel.
-import { $ } from './elements.js';
-import { FrameDurations } from '../frames/frame_durations.js';
-import { plural } from './wording.js';
+import { $ } from '../common/elements.js';
+import { FrameDurations } from '../saver/frame_durations.js';
+import { plural } from '../common/wording.js';
 
 export class ActionBar {
   // `busy`: the BusyWork whose progress the bar shows; `holdTicks()`: the rest on the first

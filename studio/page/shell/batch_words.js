@@ -2,7 +2,7 @@
 // refused and the frames already here, then what the converters said. Refusals for the same
 // reason, and duplicates among files of one kind, make one sentence each, so that adding the
 // same animation twice does not name each of its frames.
-import { plural } from './wording.js';
+import { plural } from '../common/wording.js';
 
 const kNamesSpoken = 3;
 

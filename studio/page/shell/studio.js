@@ -1,12 +1,12 @@
 // The page's controls: frames in, options, preview, download, opening a saver. Every input
 // is checked before it changes anything, so a bad file leaves the work as it was.
 import { ActionBar } from './action_bar.js';
-import { announce, notice } from './announcements.js';
+import { announce, notice } from '../common/announcements.js';
 import { BusyWork } from './busy_work.js';
 import { StudioCore } from '../saver/core.js';
 import { DurationControls } from '../frames/duration_controls.js';
-import { $ } from './elements.js';
-import { FrameDurations } from '../frames/frame_durations.js';
+import { $ } from '../common/elements.js';
+import { FrameDurations } from '../saver/frame_durations.js';
 import { FrameHistory } from '../frames/frame_history.js';
 import { speakChanges } from '../frames/frame_change_words.js';
 import { FrameView } from '../frames/frame_view.js';
@@ -14,14 +14,14 @@ import { FrameList, kPageFrameBytes } from '../frames/frames.js';
 import { installMotionFrames } from '../converting/motion_setup.js';
 import { MotionTiming } from '../saver/motion_timing.js';
 import { PageSaver } from '../saver/page_saver.js';
-import { addOpenedThumbs } from '../saver/opened_thumbs.js';
+import { addOpenedThumbs } from '../frames/opened_thumbs.js';
 import { PictureControls } from '../converting/picture_controls.js';
 import { Preview } from '../preview/preview.js';
 import { FullScreenPlay } from '../preview/full_screen_play.js';
 import { SizeControls } from '../frames/size_controls.js';
 import { spokenBatch } from './batch_words.js';
 import { UndoControls } from '../frames/undo_controls.js';
-import { megabytes, plural } from './wording.js';
+import { megabytes, plural } from '../common/wording.js';
 
 // A name Windows accepts for a file: no path separators or reserved characters.
 function saverFileName(text) {

@@ -1,7 +1,7 @@
 // Thumbnails of an opened saver's frames, drawn like those of the frames added, so the author
 // sees what the saver holds before saving or editing its frames. They are drawn one after
 // another once the list is shown; a saver opened meanwhile stops the drawing for the last one.
-import { kThumbHeight, kThumbWidth } from '../frames/frames.js';
+import { kThumbHeight, kThumbWidth } from './frames.js';
 
 let opening = 0;
 

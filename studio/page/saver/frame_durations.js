@@ -1,8 +1,8 @@
 // How long frames stay on screen: the saver keeps each frame's duration in whole ticks of the
 // player's timer (1 up to the core's longest); the author reads and types seconds at the
 // default speed, the speed most users keep.
-import { MotionTiming } from '../saver/motion_timing.js';
-import { frameTicks } from '../saver/page_saver.js';
+import { MotionTiming } from './motion_timing.js';
+import { frameTicks } from './page_saver.js';
 
 // The nearest whole number of ticks of the default speed to `us` microseconds, at least one;
 // half way between two counts, the even one (300 ms is 4.5 ticks: 4), so the many animations
