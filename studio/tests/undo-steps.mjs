@@ -4,8 +4,9 @@
 import assert from 'node:assert/strict';
 import path from 'node:path';
 import { addFrames, openSaver } from './browser.mjs';
-import { convert, scrpack } from './fixtures.mjs';
+import { closeWork, convert, openWork, scrpack } from './fixtures.mjs';
 import { clickInView } from './picture-fixtures.mjs';
+import { after, before, test } from 'node:test';
 
 export const names = (page) => page.evaluate(() => window.studio.list.frames.map((f) => f.name));
 export const ticks = (page) => page.evaluate(() => window.studio.list.frames.map((f) => f.ticks));
@@ -155,4 +156,26 @@ export async function undoFitAndOpenedSaver(page, work) {
   assert.deepEqual(await sizes(), ['1440x1080']);
   await clickInView(page, '#redo');
   assert.deepEqual(await names(page), ['frame-0001.jpg', 'frame-0002.jpg']);
+}
+
+// The tests both browsers run; `more(context)` adds a browser's own, which find the page and
+// its work folder in `context` once the tests run.
+export function undoTests(browser, more = () => {}) {
+  const context = {};
+  before(async () => {
+    const { work, studio, page } = await openWork((browser === 'firefox' ? 'firefox-' : '') + 'undo', browser);
+    Object.assign(context, { work, studio, page });
+  });
+  after(() => closeWork(context));
+
+  test('a move, a sort, a duration and Remove all are spoken, undone and redone by keys and buttons', async () => {
+    await undoAndRedoEachChange(context.page, context.work);
+  });
+  test('Ctrl+Z in a text or number field undoes its text, not the frames', async () => {
+    await textFieldsKeepTheirUndo(context.page, context.work);
+  });
+  test('fitting to a screen and taking in an opened saver are undone and redone', async () => {
+    await undoFitAndOpenedSaver(context.page, context.work);
+  });
+  more(context);
 }
