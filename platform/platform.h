@@ -15,21 +15,6 @@ namespace platform {
 // A window handle carried as an integer, so the core never needs the OS's handle type.
 using WindowHandle = std::intptr_t;
 
-// A path in UTF-16, so folders and names with any characters survive the round trip.
-struct PathText {
-    static constexpr std::size_t kCapacity = 2048;
-    char16_t text[kCapacity + 1] = {};
-    std::size_t length = 0;
-
-    bool Append(std::u16string_view more) {
-        if (more.size() > kCapacity - length) return false;
-        for (char16_t c : more) text[length++] = c;
-        text[length] = 0;
-        return true;
-    }
-    std::u16string_view View() const { return {text, length}; }
-};
-
 // A short 8-bit text with a fixed capacity (settings values, captions).
 struct SmallText {
     static constexpr std::size_t kCapacity = 255;

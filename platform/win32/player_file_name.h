@@ -6,10 +6,23 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/platform.h"
+// A path in UTF-16, so folders and names with any characters survive the round trip.
+struct PathText {
+    static constexpr std::size_t kCapacity = 2048;
+    char16_t text[kCapacity + 1] = {};
+    std::size_t length = 0;
+
+    bool Append(std::u16string_view more) {
+        if (more.size() > kCapacity - length) return false;
+        for (char16_t c : more) text[length++] = c;
+        text[length] = 0;
+        return true;
+    }
+    std::u16string_view View() const { return {text, length}; }
+};
 
 // False when the path does not fit.
-inline bool PlayerFileName(std::u16string_view modulePath, platform::PathText& path) {
+inline bool PlayerFileName(std::u16string_view modulePath, PathText& path) {
     std::size_t nameStart = modulePath.size();
     while (nameStart > 0 && modulePath[nameStart - 1] != u'\\' && modulePath[nameStart - 1] != u'/')
         --nameStart;

@@ -19,18 +19,18 @@ TEST(PlayerFileName, TheModulesFolderAndNameWithScr) {
          u"\\\\server\\share\\Sch\u00f6ne \u5149\\\u00e9t\u00e9 #1.scr"},
     };
     for (const auto& c : cases) {
-        platform::PathText path;
+        PathText path;
         ASSERT_TRUE(PlayerFileName(c.module, path));
         EXPECT_EQ(std::u16string(path.View()), c.player);
     }
 }
 
 TEST(PlayerFileName, FailsOnlyWhenTheNameDoesNotFit) {
-    for (std::size_t length : {platform::PathText::kCapacity, platform::PathText::kCapacity + 1}) {
+    for (std::size_t length : {PathText::kCapacity, PathText::kCapacity + 1}) {
         // "C:\", the name and ".exe": the saver's name is as long.
         const std::u16string module = u"C:\\" + std::u16string(length - 7, u'a') + u".exe";
-        platform::PathText path;
-        EXPECT_EQ(PlayerFileName(module, path), length <= platform::PathText::kCapacity) << length;
+        PathText path;
+        EXPECT_EQ(PlayerFileName(module, path), length <= PathText::kCapacity) << length;
     }
 }
 
