@@ -1,5 +1,6 @@
 // The display window's lifecycle and input: Load, Unload, and the key, click and mouse
 // handlers that end a full-screen show through the exit guard.
+#include "display/author_show.h"
 #include "display/display_state.h"
 #include "platform/events.h"
 #include "platform/platform.h"
@@ -40,6 +41,7 @@ void frmDisplay_Load() {
 
 void frmDisplay_Unload() {
     frmDisplay.Surface.SetTimerEnabled(false);
+    StopAuthorShow();
     frmDisplay.Table.ReleaseAll();
     SetPointerShown(true);
     SetSaverStopped(true);

@@ -1,6 +1,7 @@
 // The layout: the display window's Resize handler. Reloads the frames, sizes every frame
 // from frame 1, picks the start position and the step per tick, places the credit line,
 // hides the cursor, starts the timer and draws the first frame.
+#include "display/author_show.h"
 #include "display/display_state.h"
 #include "display/unit_conversions.h"
 #include "platform/events.h"
@@ -92,6 +93,8 @@ void frmDisplay_Resize() {
         step = 2;
     g.StepX = g.StepY = step;
 
+    StartAuthorShow();
+
     if (!preview) {
         if (table.HideCredit == 0)
             frmDisplay.Surface.ShowLabelInCorner(clientW, clientH, platform::DisplayDotsPerInch());
@@ -107,4 +110,11 @@ ShowPlacement frmDisplay_Placement() {
     const DisplayGeometry& g = frmDisplay.Geometry;
     return {
         g.ClientW, g.ClientH, g.FrameW, g.FrameH, g.PosX, g.PosY, frmDisplay.Settings.Moving != 0};
+}
+
+FrameBox frmDisplay_LargestBox(std::int32_t frame) {
+    if (frmDisplay.Show.Active) return AuthorLargestBox(frame);
+    const DisplayGeometry& g = frmDisplay.Geometry;
+    if (!frmDisplay.Table.At(frame)) return {0, 0, 0, 0};
+    return {g.PosX, g.PosY, g.FrameW, g.FrameH};
 }

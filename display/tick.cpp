@@ -1,6 +1,7 @@
 // The animation: the tick of tmrDisplay. Draws the current frame (moving and bouncing it,
 // or in place), then chooses the frame for the next tick, after each frame's duration and
 // the rests on the first and the last frame.
+#include "display/author_show.h"
 #include "display/display_state.h"
 #include "platform/events.h"
 #include "platform/platform.h"
@@ -78,6 +79,7 @@ void tmrDisplay_Timer() {
     const std::int32_t count = table.FrameCount;
     // A load that found no frames leaves nothing to draw or to step through.
     if (count < 1 || count > FrameTable::kMaxFrames) return;
+    if (frmDisplay.Show.Active) return AuthorShowTick();
 
     const platform::Picture* picture = table.At(g.CurrentFrame);
     g.DrawnFrame = g.CurrentFrame;
@@ -121,6 +123,7 @@ void tmrDisplay_Timer() {
 }
 
 void frmDisplay_Paint() {
+    if (frmDisplay.Show.Active) return DrawAuthorShow();
     const DisplayGeometry& g = frmDisplay.Geometry;
     const FrameTable& table = frmDisplay.Table;
     // Both kinds of tick leave the place they drew at in PrevX, PrevY.

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "common/show_choices.h"
 #include "payload/payload_format.h"
 #include "platform/platform.h"
 
@@ -17,6 +18,8 @@ struct FrameTable {
     // Ticks[1..FrameCount]: how many ticks each frame stays on screen; 0 reads as 1, as for a
     // saver without durations.
     std::uint16_t Ticks[kMaxFrames + 1] = {};
+    // The author's show as the saver asks for it; all the viewer's without a show record.
+    ShowChoices Show;
 
     std::int32_t TicksAt(std::int32_t index) const {
         if (index < 1 || index > kMaxFrames || Ticks[index] == 0) return 1;

@@ -52,27 +52,49 @@ bool QueueRecords(platform::File* file, std::uint64_t length, FrameTable& table,
     return true;
 }
 
-// Whatever ends the reading, the queue is finished before the load returns, so nothing
-// decodes on after it; frames decoded before a failure stay until the unload releases them.
-// The durations after the last record, when they are there and whole; anything else leaves
-// every frame at one tick and is no reason to stop the show.
-void ReadDurations(platform::File* file, std::uint64_t position, std::uint64_t length,
-                   FrameTable& table) {
-    std::uint8_t record[payload::kMaxDurationsRecordSize];
-    std::uint64_t size = payload::DurationsRecordSize(table.FrameCount);
-    if (length - position < size) size = length - position;
-    if (size == 0 || !platform::ReadFileAt(file, position, record, static_cast<std::size_t>(size)))
+// The durations after the last record, when they are there and whole, and the author's show
+// after them. No durations leave every frame at one tick; durations that are there but damaged
+// hold every frame for a safe stay instead, since one tick each would flash a slideshow's
+// photos. Neither is a reason to stop the show, nor is a damaged show record, which leaves the
+// show to the viewer's settings.
+void ReadTimingAndShow(platform::File* file, std::uint64_t position, std::uint64_t length,
+                       FrameTable& table) {
+    static std::uint8_t record[payload::kMaxDurationsRecordSize > payload::kMaxShowRecordSize
+                                   ? payload::kMaxDurationsRecordSize
+                                   : payload::kMaxShowRecordSize];
+    auto readAt = [&](std::uint64_t at, std::uint64_t want) -> std::size_t {
+        const std::uint64_t size = at < length && length - at < want ? length - at
+                                   : at < length                     ? want
+                                                                     : 0;
+        if (size == 0 || !platform::ReadFileAt(file, at, record, static_cast<std::size_t>(size)))
+            return 0;
+        return static_cast<std::size_t>(size);
+    };
+    const std::uint64_t durationsSize = payload::DurationsRecordSize(table.FrameCount);
+    const payload::DurationsFault fault = payload::ReadDurations(
+        record, readAt(position, durationsSize), table.FrameCount, table.Ticks + 1);
+    if (payload::DurationsDamaged(fault))
+        for (std::int32_t i = 1; i <= table.FrameCount; ++i)
+            table.Ticks[i] = payload::kSafeStayTicks;
+    if (fault == payload::DurationsFault::Absent || fault == payload::DurationsFault::NotARecord)
         return;
-    (void)payload::ReadDurations(record, static_cast<std::size_t>(size), table.FrameCount,
-                                 table.Ticks + 1);
+    // The head first: it says how long the record is, and bytes that are no record cost no more.
+    const std::uint64_t showAt = position + durationsSize;
+    std::size_t size = readAt(showAt, payload::kShowHeadSize), whole = 0;
+    if (payload::ReadShowChoices(record, size, table.Show, &whole) ==
+            payload::ShowFault::CutShort &&
+        whole > size)
+        (void)payload::ReadShowChoices(record, readAt(showAt, whole), table.Show);
 }
 
+// Whatever ends the reading, the queue is finished before the load returns, so nothing
+// decodes on after it; frames decoded before a failure stay until the unload releases them.
 bool LoadRecords(platform::File* file, std::uint64_t length, FrameTable& table) {
     platform::DecodeQueue* queue = platform::BeginDecodes(table.FrameCount);
     if (!queue) return false;
     std::uint64_t end = 0;
     const bool queued = QueueRecords(file, length, table, queue, end);
-    if (queued) ReadDurations(file, end, length, table);
+    if (queued) ReadTimingAndShow(file, end, length, table);
     const bool decoded = platform::FinishDecodes(queue);
     return queued && decoded;
 }
@@ -87,6 +109,7 @@ bool ReadPayload(platform::File* file, FrameTable& table) {
     table.HoldTicks = header.HoldTicks;
     table.HideCredit = header.HideCredit;
     for (auto& ticks : table.Ticks) ticks = 0;
+    table.Show = ShowChoices{};
     if (!payload::FrameCountAccepted(table.FrameCount)) return true;
     table.ReleaseAll();
     return LoadRecords(file, length, table);

@@ -89,4 +89,56 @@ void WriteDurations(const std::uint16_t* ticks, std::int32_t frameCount, std::ui
     WriteInt32(static_cast<std::int32_t>(Crc32(out, checked)), out + checked);
 }
 
+namespace {
+
+std::uint16_t Read16(const std::uint8_t* bytes) {
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
+}
+void Write16(std::uint16_t value, std::uint8_t* bytes) {
+    bytes[0] = static_cast<std::uint8_t>(value);
+    bytes[1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+}  // namespace
+
+ShowFault ReadShowChoices(const std::uint8_t* bytes, std::size_t size, ShowChoices& choices,
+                          std::size_t* recordSize) {
+    if (size == 0) return ShowFault::Absent;
+    for (std::size_t i = 0; i < sizeof kShowSignature; ++i)
+        if (i >= size || bytes[i] != kShowSignature[i]) return ShowFault::NotARecord;
+    if (size < kShowHeadSize) return ShowFault::CutShort;
+    if (Read16(bytes + 4) != kShowVersion) return ShowFault::OtherVersion;
+    const std::size_t length = Read16(bytes + 6);
+    if (length < kShowChoicesSize || length > kMaxShowChoicesSize) return ShowFault::CutShort;
+    const std::size_t checked = kShowHeadSize + length;
+    if (recordSize) *recordSize = checked + kShowChecksumSize;
+    if (size < checked + kShowChecksumSize) return ShowFault::CutShort;
+    if (static_cast<std::uint32_t>(ReadInt32(bytes + checked)) != Crc32(bytes, checked))
+        return ShowFault::Checksum;
+    const std::uint8_t* field = bytes + kShowHeadSize;
+    const std::uint16_t fade = Read16(field + 4);
+    if (field[0] > 2 || field[1] > 2 || field[2] > 2 || field[3] > 1 ||
+        (field[3] == 1 && (fade < 1 || fade > kMaxFrameTicks)) || (field[3] == 0 && fade != 0))
+        return ShowFault::ValueOutOfRange;
+    choices.placement = static_cast<PlacementChoice>(field[0]);
+    choices.motion = static_cast<MotionChoice>(field[1]);
+    choices.order = static_cast<OrderChoice>(field[2]);
+    choices.fadeTicks = fade;
+    return ShowFault::None;
+}
+
+void WriteShowChoices(const ShowChoices& choices, std::uint8_t* out) {
+    for (std::size_t i = 0; i < sizeof kShowSignature; ++i) out[i] = kShowSignature[i];
+    Write16(kShowVersion, out + 4);
+    Write16(kShowChoicesSize, out + 6);
+    std::uint8_t* field = out + kShowHeadSize;
+    field[0] = static_cast<std::uint8_t>(choices.placement);
+    field[1] = static_cast<std::uint8_t>(choices.motion);
+    field[2] = static_cast<std::uint8_t>(choices.order);
+    field[3] = choices.fadeTicks > 0 ? 1 : 0;
+    Write16(choices.fadeTicks, field + 4);
+    const std::size_t checked = kShowHeadSize + kShowChoicesSize;
+    WriteInt32(static_cast<std::int32_t>(Crc32(out, checked)), out + checked);
+}
+
 }  // namespace payload

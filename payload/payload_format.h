@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/show_choices.h"
+
 namespace payload {
 
 // The player is padded to exactly this size; the payload starts at this file offset.
@@ -86,6 +88,57 @@ DurationsFault ReadDurations(const std::uint8_t* bytes, std::size_t size, std::i
 // Writes the record for `frameCount` durations into `out`, DurationsRecordSize(frameCount)
 // bytes.
 void WriteDurations(const std::uint16_t* ticks, std::int32_t frameCount, std::uint8_t* out);
+
+// The author's show record, right after the durations record (a saver with show choices always
+// carries durations): players that read durations stop there and keep every duration.
+//   offset 0   4 bytes   signature "LWSH"
+//   offset 4   16 bits   version, 1
+//   offset 6   16 bits   length L of the choices that follow, at least 6
+//   offset 8   8 bits    placement: 0 as the viewer's Stretch, 1 whole, 2 fill
+//   offset 9   8 bits    motion: 0 as the viewer's Moving, 1 still, 2 pan and zoom
+//   offset 10  8 bits    order: 0 as the viewer's Reverse, 1 forward, 2 shuffle
+//   offset 11  8 bits    between frames: 0 cut, 1 fade
+//   offset 12  16 bits   the fade's length in ticks, 1..32767 (0 with a cut)
+//   offset 14  L - 6     later choices; a reader takes the ones it knows and skips the rest
+//   then       32 bits   CRC-32 of every byte before it in the record
+// Anything that does not match leaves the show to the viewer's settings.
+inline constexpr std::uint8_t kShowSignature[4] = {'L', 'W', 'S', 'H'};
+inline constexpr std::uint16_t kShowVersion = 1;
+inline constexpr std::size_t kShowHeadSize = 8;
+inline constexpr std::size_t kShowChoicesSize = 6;  // what version 1 writes and reads
+inline constexpr std::size_t kMaxShowChoicesSize = 1024;
+inline constexpr std::size_t kShowChecksumSize = 4;
+inline constexpr std::size_t kShowRecordSize = kShowHeadSize + kShowChoicesSize + kShowChecksumSize;
+inline constexpr std::size_t kMaxShowRecordSize =
+    kShowHeadSize + kMaxShowChoicesSize + kShowChecksumSize;
+
+enum class ShowFault : std::uint8_t {
+    None,
+    Absent,           // nothing follows the durations record
+    NotARecord,       // the bytes there do not begin with the signature
+    OtherVersion,     // a version this player does not read
+    CutShort,         // the file ends inside it, or its length is below version 1's choices
+    Checksum,         // its bytes are damaged
+    ValueOutOfRange,  // a choice this player does not know
+};
+
+// Reads the record from `bytes`, the `size` bytes that follow the durations record. On None,
+// `choices` holds the author's show; otherwise it is left as it was. `recordSize`, when given,
+// is set to the record's whole size once its length is known.
+ShowFault ReadShowChoices(const std::uint8_t* bytes, std::size_t size, ShowChoices& choices,
+                          std::size_t* recordSize = nullptr);
+// Writes the record into `out`, kShowRecordSize bytes.
+void WriteShowChoices(const ShowChoices& choices, std::uint8_t* out);
+
+// How long each frame stays when its durations record is there but damaged: its author timed
+// the frames, most likely as a slideshow, and one tick each would flash them 15 times a
+// second. Five seconds at the default speed shows every frame and never flickers.
+inline constexpr std::uint16_t kSafeStayTicks = 75;
+// True for a durations fault that means the record is there but cannot be trusted.
+inline bool DurationsDamaged(DurationsFault fault) {
+    return fault != DurationsFault::None && fault != DurationsFault::Absent &&
+           fault != DurationsFault::NotARecord;
+}
 
 std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size);
 

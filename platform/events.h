@@ -18,6 +18,8 @@ void EndShow();
 void frmDisplay_Load();
 void frmDisplay_Resize();
 void tmrDisplay_Timer();
+// The smooth timer's tick: the fade or the pan under way drawn at this moment.
+void tmrSmooth_Timer();
 // The window lost what was drawn on it (a system that keeps no drawing of its own asks for it
 // again): the frame the last tick drew, drawn again where it was, nothing advanced.
 void frmDisplay_Paint();
@@ -45,3 +47,11 @@ struct ShowPlacement {
     bool moving;
 };
 ShowPlacement frmDisplay_Placement();
+
+// The largest box a frame is drawn in by the show just laid out, in the client area's pixels:
+// its place and size (a pan's box at its closest zoom), for a host that prepares each picture
+// at the size it is drawn. Zero size when the frame is not there.
+struct FrameBox {
+    std::int32_t x, y, width, height;
+};
+FrameBox frmDisplay_LargestBox(std::int32_t frame);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string_view>
 
+#include "common/show_choices.h"
+
 namespace platform {
 
 // A window handle carried as an integer, so the core never needs the OS's handle type.
@@ -126,6 +128,26 @@ void DrawLabel(LabelBox box, int x, int y, int width, int height);
 // tmrDisplay: ticks every `milliseconds` (above 0) until stopped.
 void StartTimer(std::uint32_t milliseconds);
 void StopTimer();
+
+// ---- The author's show: blends, a clock and the smooth timer ---------------------------
+// Draws the picture scaled into the rectangle on P over what P holds, at opacity alpha / 255.
+// The rectangle may reach past P's edges; what falls outside is cut.
+void BlendPictureOnBuffer(const Picture* picture, int x, int y, int width, int height,
+                          std::uint8_t alpha);
+// Darkens a rectangle of P towards black: each pixel keeps (255 - alpha) / 255 of itself.
+void DarkenBuffer(int x, int y, int width, int height, std::uint8_t alpha);
+// Milliseconds from a fixed point, counting steadily up (wrapping after 49 days).
+std::uint32_t MillisecondsNow();
+// How many pictures a second the display shows; 0 when the system does not say.
+int DisplayRefreshRate();
+// tmrSmooth: calls tmrSmooth_Timer every `milliseconds` until stopped. It draws fades and pans
+// between tmrDisplay's ticks, which alone decide when a frame's stay ends.
+void StartSmoothTimer(std::uint32_t milliseconds);
+void StopSmoothTimer();
+// Where the program's own command line fixes some of the show's choices (the X11 player's
+// options), it sets them in `choices`, over what the saver asked for; other back ends leave
+// them as they are.
+void ApplyShowChoiceOverrides(ShowChoices& choices);
 
 // ---- Messages, random numbers ---------------------------------------------------------
 void Beep();

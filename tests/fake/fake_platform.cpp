@@ -93,6 +93,21 @@ void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int h
     const FakePicture* p = AsFake(picture);
     fake.window.paints.push_back({true, p ? p->serial : 0, x, y, width, height});
 }
+void BlendPictureOnBuffer(const Picture* picture, int x, int y, int width, int height,
+                          std::uint8_t alpha) {
+    const FakePicture* p = AsFake(picture);
+    fake.window.paints.push_back({true, p ? p->serial : 0, x, y, width, height, alpha});
+}
+void DarkenBuffer(int x, int y, int width, int height, std::uint8_t alpha) {
+    fake.window.darkens.push_back({true, 0, x, y, width, height, alpha});
+}
+std::uint32_t MillisecondsNow() { return fake.window.nowMs; }
+int DisplayRefreshRate() { return fake.window.refreshRate; }
+void StartSmoothTimer(std::uint32_t milliseconds) { fake.window.smoothTimerMs = milliseconds; }
+void StopSmoothTimer() { fake.window.smoothTimerMs = 0; }
+void ApplyShowChoiceOverrides(ShowChoices& choices) {
+    if (fake.window.overrideShow) choices = fake.window.showOverride;
+}
 void CopyBufferToWindow(int x, int y, int width, int height) {
     fake.window.copies.push_back({x, y, width, height});
     FreshPixels(x, y, width, height);

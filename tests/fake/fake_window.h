@@ -14,6 +14,7 @@ struct PaintCall {
     bool onBuffer = false;
     int serial = 0;  // the FakePicture's serial, 0 for a null picture
     int x = 0, y = 0, width = 0, height = 0;
+    int alpha = 255;  // below 255: blended over what P held
 };
 
 struct CopyCall {
@@ -61,6 +62,14 @@ struct FakeWindow {
 
     // tmrDisplay: the interval it was last started with, 0 while stopped.
     std::uint32_t runningTimerMs = 0;
+    // The author's show: the clock, the display's rate, tmrSmooth, darkened parts of P, and
+    // choices the command line would fix.
+    std::uint32_t nowMs = 0;
+    int refreshRate = 0;
+    std::uint32_t smoothTimerMs = 0;
+    std::vector<PaintCall> darkens;  // serial 0, alpha as asked
+    bool overrideShow = false;
+    ShowChoices showOverride;
 
     // Messages and random numbers.
     int beeps = 0;

@@ -108,8 +108,9 @@ TEST_F(LoadDurationsTest, TheLoaderTakesAWholeRecordAndPlaysOnWithoutABadOne) {
          }(),
          {30, 1, 45}},
         {"no record", {}, {1, 1, 1}},
-        {"a record cut short", cut, {1, 1, 1}},
-        {"a damaged record", damaged, {1, 1, 1}},
+        // There but damaged: a safe stay for every frame, not one tick that would flash them.
+        {"a record cut short", cut, {75, 75, 75}},
+        {"a damaged record", damaged, {75, 75, 75}},
         {"random bytes", std::vector<std::uint8_t>(5000, 0x5A), {1, 1, 1}},
     };
     for (const auto& c : cases) {
