@@ -32,3 +32,24 @@ def durations(ticks, count=None):
     body = b"LWFD" + struct.pack("<Hi", 1, len(ticks) if count is None else count)
     body += b"".join(struct.pack("<H", t) for t in ticks)
     return body + struct.pack("<I", zlib.crc32(body))
+
+
+PLACEMENTS = {"viewer": 0, "whole": 1, "fill": 2}
+MOTIONS = {"viewer": 0, "still": 1, "pan-zoom": 2}
+ORDERS = {"viewer": 0, "forward": 1, "shuffle": 2}
+
+
+def show(placement="viewer", motion="viewer", order="viewer", fade_ticks=0):
+    """The author's show record, which follows the durations record: "LWSH", version 1, the
+    length of the choices (6), placement, motion, order, cut (0) or fade (1), the fade's ticks,
+    and the CRC-32 of all that."""
+    body = b"LWSH" + struct.pack("<HH", 1, 6)
+    body += struct.pack("<BBBBH", PLACEMENTS[placement], MOTIONS[motion], ORDERS[order],
+                        1 if fade_ticks else 0, fade_ticks)
+    return body + struct.pack("<I", zlib.crc32(body))
+
+
+def show_saver(template, frames, ticks, **choices):
+    """A saver of JPEG `frames` with durations `ticks` (one per frame) and the show `choices`
+    (as show() takes them)."""
+    return saver(template, *frames) + durations(ticks) + show(**choices)
