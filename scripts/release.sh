@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds what someone who only makes or plays savers needs and writes it to
 # dist/lumenweave-VERSION.zip: the authoring page, both players, scrpack for Linux (x86_64)
-# and for Windows (x64, static), the demo saver, the README and SHA256SUMS of the others.
+# and for Windows (x64, static), the Debian packages of the Linux player and of scrpack, the
+# demo saver, the README and SHA256SUMS of the others.
 # The version is the one in common/product_info.h. Two runs from one commit give the same
 # zip: every date in it is the commit's (SOURCE_DATE_EPOCH, which a tree without its history
 # must be given).
@@ -30,7 +31,7 @@ build() {  # build PRESET [TARGET...]
 }
 build win32 lumenweave_player
 build win64 lumenweave_player lumenweave_demo
-build native scrpack
+build native scrpack lumenweave-x11 lumenweave_x11_docs
 build tools-win64
 build web
 
@@ -47,6 +48,13 @@ install -m 644 build/win64/lumenweave-demo.scr "$staging/lumenweave-demo.scr"
 install -m 755 -s build/native/scrpack "$staging/scrpack"
 install -m 644 build/tools-win64/scrpack.exe "$staging/scrpack.exe"
 install -m 644 README.md "$staging/README.md"
+# The Debian packages, dated like the rest (CPack takes SOURCE_DATE_EPOCH).
+cpack -G DEB --config build/native/CPackConfig.cmake -B "$staging/debs" >"$staging/cpack.log" 2>&1 \
+    || { tail -n 20 "$staging/cpack.log" >&2; exit 1; }
+for deb in lumenweave-x11 lumenweave-tools; do
+    install -m 644 "$staging/debs/${deb}_${version}_amd64.deb" "$staging/"
+done
+rm -rf "$staging/debs" "$staging/cpack.log"
 sums=$(cd "$staging" && LC_ALL=C sha256sum -- $(LC_ALL=C ls))
 printf '%s\n' "$sums" >"$staging/SHA256SUMS"
 

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
 # Installs what building, playing and testing need on a fresh Debian 12 machine (as root).
-# With --play, only what building the 64-bit player and playing the demo saver under Wine need.
+# With --play, only what building the 64-bit player and playing the demo saver under Wine need;
+# with --linux, only what building the Linux player, scrpack (with the Windows players it
+# carries) and their Debian packages need (scripts/build-linux.sh).
 set -euo pipefail
 play_packages=(
     cmake make g++ g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine64 xvfb x11-utils xdotool imagemagick
+)
+linux_packages=(
+    cmake make g++ pkg-config dpkg-dev imagemagick googletest libgtest-dev
+    g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 g++-mingw-w64-i686 binutils-mingw-w64-i686
+    libx11-dev libxext-dev libxrandr-dev libxrender-dev libjpeg62-turbo-dev
+    libvips-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
 )
 test_packages=(
     clang llvm libclang-rt-14-dev clang-format git python3
@@ -12,18 +20,21 @@ test_packages=(
     googletest libgtest-dev
     xrestop libjpeg-turbo-progs libturbojpeg0-dev libjpeg62-turbo-dev procps time bc
     libx11-dev libxext-dev libxrandr-dev libxrender-dev xfonts-base xscreensaver lintian
-    pkg-config libvips-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
+    pkg-config dpkg-dev libvips-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils
     emscripten node-acorn nodejs chromium firefox-esr ffmpeg
 )
-packages=("${play_packages[@]}")
-[ "${1:-}" = --play ] || packages+=("${test_packages[@]}")
+case "${1:-}" in
+    --play) packages=("${play_packages[@]}") ;;
+    --linux) packages=("${linux_packages[@]}") ;;
+    *) packages=("${play_packages[@]}" "${test_packages[@]}") ;;
+esac
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
 # Some builds of nodejs bring npm with them and conflict with Debian's npm package.
-[ "${1:-}" = --play ] || command -v npm >/dev/null || missing+=(npm)
+[ -n "${1:-}" ] || command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
     echo "installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
@@ -56,6 +67,6 @@ install_locked() {  # install_locked DIR WHAT
         (cd "$dir" && npm ci --no-audit --no-fund)
     fi
 }
-[ "${1:-}" = --play ] && exit 0
+[ -n "${1:-}" ] && exit 0
 install_locked studio "the page's build tool"
 install_locked studio/tests "the browser tests' packages"
