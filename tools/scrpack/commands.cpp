@@ -258,7 +258,7 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
         out << "show: " << showTicks << " ticks, " << SecondsText(showTicks)
             << " at the default speed, once through"
             << (timed    ? ""
-                : mended ? ", every frame 5 s"
+                : mended ? ", every frame " + PlainSeconds(payload::kSafeStayTicks) + " s"
                          : ", one tick a frame")
             << "\n";
     }
