@@ -33,3 +33,10 @@ seed one-frame "$work/colour.jpg"
 seed three-frames-hold-hidden --hold 2 --hide-credit "$work/colour.jpg" "$work/tall.jpg" "$work/dot.jpg"
 seed progressive-and-grey "$work/progressive.jpg" "$work/grey.jpg"
 seed three-frames-timed --each 0.4 --frame 2=3 --hold 1 "$work/colour.jpg" "$work/tall.jpg" "$work/dot.jpg"
+# The author's show after the durations: every choice fixed, with one tick a frame and timed;
+# and a record that leaves every choice to the viewer.
+seed show-whole-pan-zoom-shuffle-fade --placement whole --motion pan-zoom --order shuffle --fade 1 \
+    "$work/colour.jpg" "$work/tall.jpg" "$work/dot.jpg"
+seed show-fill-still-forward-timed --each 0.4 --frame 2=3 --placement fill --motion still \
+    --order forward --fade 0.2 "$work/colour.jpg" "$work/tall.jpg"
+seed show-all-viewer --fade 0 "$work/progressive.jpg" "$work/grey.jpg"

@@ -1,7 +1,8 @@
 // Fuzz target for the payload reader and the layout: the input is a payload, appended to a
 // player template of zero bytes and installed as the running saver of the fake platform.
 // The display window then loads, lays out, ticks, is resized, ticks again and unloads, in
-// three shows (full screen moving, full screen stretched, preview).
+// three shows (full screen moving, full screen stretched, preview), the author's show as the
+// saver's show record asks, its fades and pans drawn between the ticks.
 //
 // Besides the sanitizers' own findings, every input must end the way an independent reading
 // of the payload says (frames loaded, no frames, or the corrupt-file exit), must never read
@@ -57,11 +58,14 @@ struct HooksInstaller {
 
 // ---- An independent reading of the payload: what the loader must conclude.
 enum class Outcome { Frames, NoFrames, Corrupt };
+// The author's show as placement, motion, order and fade ticks.
+using ShowFields = std::array<int, 4>;
 
 struct Expected {
     Outcome outcome = Outcome::Corrupt;
     std::int32_t frameCount = 0;
     std::vector<std::int32_t> ticks;  // of frames 1..frameCount, with Outcome::Frames
+    ShowFields show{};                // the author's show, with Outcome::Frames
 };
 
 std::int32_t Int32At(const std::vector<std::uint8_t>& file, std::size_t at) {
@@ -86,23 +90,55 @@ std::uint32_t TableCrc32(const std::uint8_t* data, std::size_t size) {
     return ~c;
 }
 
+std::uint16_t Uint16At(const std::vector<std::uint8_t>& file, std::size_t at) {
+    return static_cast<std::uint16_t>(file[at] | file[at + 1] << 8);
+}
+
 // The durations record at `at`: "LWFD", version 1, the frame count, a duration of 1..32767
-// for each frame and the CRC-32 of all that; anything else leaves every frame at one tick.
+// for each frame and the CRC-32 of all that. No record, or other bytes, leave every frame at
+// one tick; a record that begins with the signature but is wrong in any other way holds every
+// frame 75 ticks. `signed` tells whether the signature is there, and so whether the loader
+// looks for the show record after it.
 std::vector<std::int32_t> TicksAfter(const std::vector<std::uint8_t>& file, std::size_t at,
-                                     std::int32_t count) {
-    std::vector<std::int32_t> ones(static_cast<std::size_t>(count), 1);
+                                     std::int32_t count, bool& signedRecord) {
+    const std::size_t left = file.size() - at;
+    signedRecord = left >= 4 && std::memcmp(&file[at], "LWFD", 4) == 0;
+    std::vector<std::int32_t> fallback(static_cast<std::size_t>(count), signedRecord ? 75 : 1);
     const std::size_t size = 10 + 2 * static_cast<std::size_t>(count) + 4;
-    if (file.size() - at < size || std::memcmp(&file[at], "LWFD", 4) != 0 || file[at + 4] != 1 ||
-        file[at + 5] != 0 || Int32At(file, at + 6) != count ||
+    if (!signedRecord || left < size || file[at + 4] != 1 || file[at + 5] != 0 ||
+        Int32At(file, at + 6) != count ||
         static_cast<std::uint32_t>(Int32At(file, at + size - 4)) != TableCrc32(&file[at], size - 4))
-        return ones;
+        return fallback;
     std::vector<std::int32_t> ticks;
     for (std::int32_t i = 0; i < count; ++i) {
         const std::int32_t t = file[at + 10 + 2 * i] | file[at + 11 + 2 * i] << 8;
-        if (t < 1 || t > 32767) return ones;
+        if (t < 1 || t > 32767) return fallback;
         ticks.push_back(t);
     }
     return ticks;
+}
+
+// The author's show: placement, motion, order and the fade's ticks; all 0 (the viewer's
+// settings, a cut) unless a whole show record lies at `at`: "LWSH", version 1, a length L of
+// 6..1024, L bytes of choices (placement, motion and order each 0..2, a fade flag 0 or 1, the
+// fade's ticks: 1..32767 with the flag, 0 without; then what later writers add) and the CRC-32
+// of all that.
+ShowFields ShowAfter(const std::vector<std::uint8_t>& file, std::size_t at) {
+    if (at >= file.size()) return {};
+    const std::size_t left = file.size() - at;
+    if (left < 8 || std::memcmp(&file[at], "LWSH", 4) != 0 || Uint16At(file, at + 4) != 1)
+        return {};
+    const std::size_t length = Uint16At(file, at + 6);
+    if (length < 6 || length > 1024 || left < 8 + length + 4 ||
+        static_cast<std::uint32_t>(Int32At(file, at + 8 + length)) !=
+            TableCrc32(&file[at], 8 + length))
+        return {};
+    const std::uint8_t* choice = &file[at + 8];
+    const int fade = Uint16At(file, at + 12);
+    if (choice[0] > 2 || choice[1] > 2 || choice[2] > 2 || choice[3] > 1 ||
+        (choice[3] == 1) != (fade >= 1) || fade > 32767)
+        return {};
+    return {choice[0], choice[1], choice[2], fade};
 }
 
 // What the loader asks of a frame before decoding it, read as a JPEG decoder reads markers:
@@ -161,7 +197,10 @@ Expected Read(const std::vector<std::uint8_t>& file) {
         at += static_cast<std::size_t>(size);
     }
     e.outcome = Outcome::Frames;
-    e.ticks = TicksAfter(file, at, e.frameCount);
+    bool signedRecord = false;
+    e.ticks = TicksAfter(file, at, e.frameCount, signedRecord);
+    // Whole or damaged, durations that carry their signature take their whole size.
+    if (signedRecord) e.show = ShowAfter(file, at + 10 + 2 * std::size_t(e.frameCount) + 4);
     return e;
 }
 
@@ -182,8 +221,16 @@ constexpr Show kShows[] = {
     {"preview", RunModeValue::Preview, "1", "1", "1", "75", 152, 112},
 };
 
+// Each tick, and between ticks the smooth timer while the author's show runs it for a fade or
+// a pan, with the clock going on.
 void Ticks(int count) {
-    for (int i = 0; i < count && fake.window.loaded; ++i) tmrDisplay_Timer();
+    for (int i = 0; i < count && fake.window.loaded; ++i) {
+        tmrDisplay_Timer();
+        for (int step = 0; step < 3 && fake.window.loaded; ++step) {
+            fake.window.nowMs += fake.window.runningTimerMs / 3 + 1;
+            if (fake.window.smoothTimerMs != 0) tmrSmooth_Timer();
+        }
+    }
 }
 
 // A resize with the checks of one load: reads and allocations bounded by the file.
@@ -222,6 +269,10 @@ void CheckedResize(const std::vector<std::uint8_t>& file, const Expected& expect
             EXPECT(frmDisplay.Table.TicksAt(i) == expected.ticks[i - 1],
                    where + ": the duration of frame " + std::to_string(i));
         }
+        const ShowChoices& show = frmDisplay.Table.Show;
+        EXPECT((ShowFields{int(show.placement), int(show.motion), int(show.order),
+                           int(show.fadeTicks)} == expected.show),
+               where + ": the author's show");
         EXPECT(frmDisplay.Surface.TimerEnabled, where);
     }
     if (expected.outcome == Outcome::NoFrames) {

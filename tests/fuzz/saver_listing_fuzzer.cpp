@@ -73,14 +73,18 @@ void CheckVerdict(std::span<const std::uint8_t> file, const scrpack::SaverLayout
         Finding(std::string("\"") + given + "\" for a player followed by frames", reading);
     if (judgement.text.empty()) Finding("a verdict with no text", reading);
 
-    // A saver that plays closes its listing with "no problems", or says that it plays with a
-    // tail the player ignores.
-    auto endsWith = [&](std::string_view end) {
-        return listing.size() >= end.size() &&
-               listing.compare(listing.size() - end.size(), end.size(), end) == 0;
-    };
-    const bool listedPlaying =
-        endsWith("no problems\n") || endsWith("plays, each frame for one tick\n");
+    // A saver that plays closes its listing with "no problems", or says how it plays on past
+    // what the player ignores after the frames ("plays, each frame for one tick", ...), the
+    // verdict's own text.
+    const std::string_view last = [&] {
+        std::string_view text(listing);
+        if (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+        const std::size_t start = text.rfind('\n');
+        return start == std::string_view::npos ? text : text.substr(start + 1);
+    }();
+    const bool listedPlaying = last == "no problems" || last.starts_with("plays, ");
+    if (listedPlaying && last != judgement.text)
+        Finding("a closing line that is not the verdict's text", reading);
     if (listedPlaying != (verdict == SaverVerdict::Plays))
         Finding(std::string("\"") + given + "\" with a listing that ends otherwise", reading);
     if (verdict != SaverVerdict::Plays) return;

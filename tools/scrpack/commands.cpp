@@ -1,15 +1,18 @@
 #include "tools/scrpack/commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <span>
 #include <string>
+#include <utility>
 
 #include "payload/payload_format.h"
 #include "tools/scrpack/frame_durations.h"
 #include "tools/scrpack/jpeg_facts.h"
 #include "tools/scrpack/player_memory.h"
 #include "tools/scrpack/saver_layout.h"
+#include "tools/scrpack/show_record.h"
 #include "tools/scrpack/tool_files.h"
 
 #ifdef _WIN32
@@ -58,6 +61,7 @@ std::vector<std::uint8_t> ReadSaver(const std::filesystem::path& path, SaverLayo
 }
 
 constexpr char kDurationsFileName[] = "durations.txt";
+constexpr char kShowFileName[] = "show.txt";
 
 // Seconds that TicksFromSeconds turns back into the same ticks.
 std::string DurationSeconds(std::uint16_t ticks) {
@@ -82,6 +86,30 @@ std::string FrameName(std::size_t index) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%04zu.jpg", index);
     return name;
+}
+
+// What the player reads after the last frame record: the durations, and the author's show
+// after a durations record that carries its signature, whole or damaged.
+struct SaverTail {
+    bool read = false;  // false when the records are not all there, and the player stops before
+    DurationsTail durations;
+    ShowTail show;
+    bool strayShow = false;  // a show record where the durations record should be
+};
+
+SaverTail ReadTail(std::span<const std::uint8_t> file, const SaverLayout& layout) {
+    SaverTail tail;
+    tail.read = true;
+    const std::int32_t count = layout.header->FrameCount;
+    const auto afterRecords = file.subspan(layout.endOfRecords);
+    tail.durations = ReadDurationsTail(afterRecords, count);
+    const payload::DurationsFault fault = tail.durations.fault;
+    if (fault == payload::DurationsFault::None || payload::DurationsDamaged(fault))
+        tail.show = ReadShowTail(afterRecords.subspan(
+            std::min<std::size_t>(payload::DurationsRecordSize(count), afterRecords.size())));
+    else if (fault == payload::DurationsFault::NotARecord)
+        tail.strayShow = ReadShowTail(afterRecords).fault != payload::ShowFault::NotARecord;
+    return tail;
 }
 
 }  // namespace
@@ -125,7 +153,8 @@ int Pack(const PackOptions& options) {
     WarnOfMemory(decodedBytes, options.player, options.playerTemplate.has_value());
 
     std::vector<std::uint8_t> payloadBytes =
-        PackPayload(frames, options.holdTicks, options.hideCredit, ticks);
+        PackPayload(frames, options.holdTicks, options.hideCredit, ticks,
+                    options.show.Any() ? std::optional(options.show.Choices()) : std::nullopt);
 
     std::vector<std::filesystem::path> inputs = options.frames;
     if (options.playerTemplate) inputs.push_back(*options.playerTemplate);
@@ -135,14 +164,22 @@ int Pack(const PackOptions& options) {
 
 std::vector<std::uint8_t> PackPayload(const std::vector<std::vector<std::uint8_t>>& frames,
                                       std::int32_t holdTicks, bool hideCredit,
-                                      const std::vector<std::uint16_t>& ticks) {
+                                      const std::vector<std::uint16_t>& ticks,
+                                      const std::optional<ShowChoices>& show) {
     payload::PayloadHeader header;
     header.FrameCount = static_cast<std::int32_t>(frames.size());
     header.HoldTicks = holdTicks;
     header.HideCredit = hideCredit ? 1 : 0;
     std::vector<std::uint8_t> bytes = BuildPayload(header, frames);
-    if (!ticks.empty()) {
-        const std::vector<std::uint8_t> record = DurationsRecord(ticks);
+    // The show record's place is after a durations record, so a show needs one even when every
+    // frame stays one tick.
+    if (!ticks.empty() || show) {
+        const std::vector<std::uint8_t> record =
+            DurationsRecord(ticks.empty() ? std::vector<std::uint16_t>(frames.size(), 1) : ticks);
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    if (show) {
+        const std::vector<std::uint8_t> record = ShowRecord(*show);
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
     return bytes;
@@ -183,13 +220,13 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
             out << "note: FrameCount is outside 1.." << payload::kMaxFrameCount
                 << ": the player reads no frames and shows nothing\n";
     }
-    // The player reads durations only after every record it takes.
-    const bool recordsWhole =
-        layout.header && problems.empty() && payload::FrameCountAccepted(layout.header->FrameCount);
-    const DurationsTail tail = recordsWhole ? ReadDurationsTail(file.subspan(layout.endOfRecords),
-                                                                layout.header->FrameCount)
-                                            : DurationsTail{};
-    const bool timed = tail.fault == payload::DurationsFault::None;
+    const SaverTail tail =
+        layout.header && problems.empty() && payload::FrameCountAccepted(layout.header->FrameCount)
+            ? ReadTail(file, layout)
+            : SaverTail{};
+    const bool timed = tail.durations.fault == payload::DurationsFault::None;
+    const bool mended = payload::DurationsDamaged(tail.durations.fault);
+    const bool shown = tail.show.fault == payload::ShowFault::None;
     std::int64_t showTicks = 0;
     std::uint64_t decodedBytes = 0;
     bool mixedSizes = false;
@@ -202,7 +239,9 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
                 << ", " << facts.components
                 << (facts.components == 1 ? " component" : " components");
         decodedBytes += DecodedBytes(facts);
-        const std::uint16_t ticks = timed ? tail.ticks[i] : 1;
+        const std::uint16_t ticks = timed    ? tail.durations.ticks[i]
+                                    : mended ? payload::kSafeStayTicks
+                                             : 1;
         showTicks += ticks;
         if (timed)
             out << ", " << ticks << (ticks == 1 ? " tick (" : " ticks (") << SecondsText(ticks)
@@ -213,25 +252,61 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
         if (!facts.problem.empty())
             problems.push_back("record " + std::to_string(i + 1) + ": " + facts.problem);
     }
-    if (recordsWhole && !layout.records.empty()) {
+    if (tail.read && !layout.records.empty()) {
         const std::int32_t hold = std::max(layout.header->HoldTicks, 0);
         showTicks += layout.records.size() > 1 ? 2 * std::int64_t(hold) : hold;
         out << "show: " << showTicks << " ticks, " << SecondsText(showTicks)
-            << " at the default speed, once through" << (timed ? "" : ", one tick a frame") << "\n";
+            << " at the default speed, once through"
+            << (timed    ? ""
+                : mended ? ", every frame " + PlainSeconds(payload::kSafeStayTicks) + " s"
+                         : ", one tick a frame")
+            << "\n";
     }
+    if (shown) out << ShowChoicesText(tail.show.choices);
     if (!layout.records.empty()) out << MemoryVerdicts(decodedBytes) << "\n";
-    if (mixedSizes)
+    // The author's show may draw each frame at its own shape instead.
+    const bool ownShapes = shown && (tail.show.choices.placement != PlacementChoice::Viewer ||
+                                     tail.show.choices.motion == MotionChoice::PanZoom);
+    if (mixedSizes && !ownShapes)
         out << "note: frames of different sizes: the player draws every frame at frame 1's size ("
             << first.width << " x " << first.height << ")\n";
-    if (timed && tail.tailBytes > tail.recordBytes)
-        out << "note: " << tail.tailBytes - tail.recordBytes
-            << " bytes after the frame durations, never read by the player\n";
+    if (shown && tail.show.tailBytes > tail.show.recordBytes)
+        out << "note: " << tail.show.tailBytes - tail.show.recordBytes
+            << " bytes after the author's show record, never used by the player\n";
+    else if (timed && tail.show.fault == payload::ShowFault::NotARecord)
+        out << "note: " << tail.show.tailBytes
+            << " bytes after the frame durations, never used by the player\n";
     for (const auto& problem : problems) out << "problem: " << problem << "\n";
-    const bool tailIgnored = !timed && tail.fault != payload::DurationsFault::Absent;
-    if (tailIgnored)
-        out << "problem: the " << tail.tailBytes << " bytes after the last record are "
-            << DurationsFaultText(tail.fault)
-            << ": the player ignores them and shows each frame for one tick\n";
+
+    // Bytes after the frames that the player ignores never stop the show: each says how the
+    // player plays on without them.
+    std::vector<std::string> mends;
+    const bool tailIgnored = !timed && tail.durations.fault != payload::DurationsFault::Absent;
+    if (tailIgnored) {
+        const std::string safeStay =
+            "every frame stays " + PlainSeconds(payload::kSafeStayTicks) + " s";
+        out << "problem: the " << tail.durations.tailBytes << " bytes after the last record are "
+            << DurationsFaultText(tail.durations.fault) << ": the player ignores them and "
+            << (mended ? safeStay + " (" + std::to_string(payload::kSafeStayTicks) + " ticks)"
+                       : "shows each frame for one tick")
+            << "\n";
+        mends.push_back(mended ? safeStay : "each frame for one tick");
+    }
+    constexpr char kViewersShow[] = "the show as the viewer's settings say";
+    if (tail.strayShow) {
+        out << "problem: the bytes after the last record begin an author's show record with no "
+               "frame durations record before it: the player ignores it and plays "
+            << kViewersShow << "\n";
+        mends.push_back(kViewersShow);
+    }
+    if (tail.show.fault != payload::ShowFault::None &&
+        tail.show.fault != payload::ShowFault::Absent &&
+        tail.show.fault != payload::ShowFault::NotARecord) {
+        out << "problem: the " << tail.show.tailBytes << " bytes after the frame durations are "
+            << ShowFaultText(tail.show.fault) << ": the player ignores it and plays "
+            << kViewersShow << "\n";
+        mends.push_back(kViewersShow);
+    }
 
     // Windows cannot start a file without a program, whatever follows; a player with no
     // frames after it, or with a FrameCount it skips, starts and shows nothing.
@@ -247,9 +322,11 @@ SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::
                     ", so the player reads no frames"};
     if (!problems.empty())
         return {SaverVerdict::Corrupt, "the player would report this file as corrupt"};
-    if (tailIgnored) {
-        out << "plays, each frame for one tick\n";
-        return {SaverVerdict::Plays, "plays, each frame for one tick"};
+    if (!mends.empty()) {
+        std::string verdict = "plays";
+        for (const auto& mend : mends) verdict += ", " + mend;
+        out << verdict << "\n";
+        return {SaverVerdict::Plays, verdict};
     }
     out << "no problems\n";
     return {SaverVerdict::Plays, "no problems"};
@@ -270,14 +347,21 @@ int Extract(const std::filesystem::path& saver, const std::filesystem::path& fol
             throw ToolError(Shown(folder / FrameName(i)) +
                             ": already exists; extract into an empty folder");
     }
-    const DurationsTail tail =
-        ReadDurationsTail(std::span<const std::uint8_t>(file).subspan(layout.endOfRecords),
-                          layout.header->FrameCount);
-    const bool timed = tail.fault == payload::DurationsFault::None;
-    if (timed && std::filesystem::exists(folder / kDurationsFileName, error))
-        throw ToolError(Shown(folder / kDurationsFileName) +
-                        ": already exists; extract into an empty folder");
+    const SaverTail tail = ReadTail(file, layout);
+    const bool timed = tail.durations.fault == payload::DurationsFault::None;
+    const bool shown = tail.show.fault == payload::ShowFault::None;
+    for (const auto& [name, wanted] :
+         {std::pair{kDurationsFileName, timed}, std::pair{kShowFileName, shown}})
+        if (wanted && std::filesystem::exists(folder / name, error))
+            throw ToolError(Shown(folder / name) +
+                            ": already exists; extract into an empty folder");
     std::vector<std::filesystem::path> written;
+    auto writeText = [&](const char* name, const std::string& text) {
+        const auto bytes =
+            std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+        WriteWholeFile(folder / name, {bytes}, {saver});
+        written.push_back(folder / name);
+    };
     try {
         Progress progress("writing", layout.records.size());
         std::string durations =
@@ -286,15 +370,13 @@ int Extract(const std::filesystem::path& saver, const std::filesystem::path& fol
             std::filesystem::path name = folder / FrameName(i);
             WriteWholeFile(name, {Bytes(file, layout.records[i - 1])}, {saver});
             written.push_back(name);
-            if (timed) durations += FrameName(i) + " " + DurationSeconds(tail.ticks[i - 1]) + "\n";
+            if (timed)
+                durations +=
+                    FrameName(i) + " " + DurationSeconds(tail.durations.ticks[i - 1]) + "\n";
             progress.Step(i);
         }
-        if (timed) {
-            const auto text = std::span(reinterpret_cast<const std::uint8_t*>(durations.data()),
-                                        durations.size());
-            WriteWholeFile(folder / kDurationsFileName, {text}, {saver});
-            written.push_back(folder / kDurationsFileName);
-        }
+        if (timed) writeText(kDurationsFileName, durations);
+        if (shown) writeText(kShowFileName, ShowFileText(tail.show.choices));
     } catch (const ToolError&) {
         for (const auto& name : written) std::filesystem::remove(name, error);
         throw;

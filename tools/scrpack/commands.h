@@ -12,6 +12,7 @@
 #include "tools/scrpack/embedded_players.h"
 #include "tools/scrpack/frame_durations.h"
 #include "tools/scrpack/frame_making.h"
+#include "tools/scrpack/show_record.h"
 
 namespace scrpack {
 
@@ -23,15 +24,18 @@ struct PackOptions {
     bool hideCredit = false;
     std::vector<std::filesystem::path> frames;  // the inputs: pictures, animations, clips
     DurationChoices durations;
+    ShowRequest show;  // none given: no show record, the saver as before the record existed
     MakeOptions make;
 };
 
 int Pack(const PackOptions& options);
 // The payload that Pack appends to the player, for frames already read and checked, with the
-// frame durations record after the frames when `ticks` is not empty.
+// frame durations record after the frames when `ticks` is not empty or there is a `show`, and
+// the show record after the durations then (one tick a frame when `ticks` is empty).
 std::vector<std::uint8_t> PackPayload(const std::vector<std::vector<std::uint8_t>>& frames,
                                       std::int32_t holdTicks, bool hideCredit,
-                                      const std::vector<std::uint16_t>& ticks = {});
+                                      const std::vector<std::uint16_t>& ticks = {},
+                                      const std::optional<ShowChoices>& show = std::nullopt);
 // What a file does when it is started as a saver.
 enum class SaverVerdict { Plays, Corrupt, ShowsNothing, NotASaver };
 
@@ -53,7 +57,8 @@ int Info(const std::filesystem::path& saver, std::ostream& out);
 SaverJudgement DescribeSaver(const std::string& shownName, std::span<const std::uint8_t> file,
                              std::ostream& out);
 // Writes frame-0001.jpg ... into `folder`, and, for a saver with frame durations,
-// durations.txt, which pack --durations reads back.
+// durations.txt, which pack --durations reads back, and for a saver with the author's show,
+// show.txt, which pack --show reads back.
 int Extract(const std::filesystem::path& saver, const std::filesystem::path& folder);
 int Retemplate(const std::filesystem::path& old, const std::filesystem::path& out,
                const std::optional<std::filesystem::path>& playerTemplate,

@@ -39,6 +39,15 @@ std::string SecondsText(std::int64_t ticks) {
     return text;
 }
 
+std::string PlainSeconds(std::int64_t ticks) {
+    char text[48];
+    std::snprintf(text, sizeof text, "%.3f", double(ticks) / TicksPerSecond());
+    std::string seconds = text;
+    while (seconds.back() == '0') seconds.pop_back();
+    if (seconds.back() == '.') seconds.pop_back();
+    return seconds;
+}
+
 void AddFrameDuration(DurationChoices& choices, const std::string& text) {
     const std::size_t equals = text.find('=');
     std::size_t used = 0;

@@ -26,6 +26,9 @@ double HalfToEven(double ticks);
 // for text that is not a number of seconds or a duration past the longest a frame may stay.
 std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what);
 std::string SecondsText(std::int64_t ticks);  // "2.010 s" at the default speed
+// Ticks as seconds at 15 a second, in as few digits as say them ("5", "0.533", "0.067"), which
+// TicksFromSeconds turns back into the same ticks.
+std::string PlainSeconds(std::int64_t ticks);
 
 // What pack was asked for: a duration for every frame, durations for single frames by their
 // 1-based place, and durations by file name from a durations file.

@@ -10,6 +10,7 @@
 #include "common/product_info.h"
 #include "tools/scrpack/commands.h"
 #include "tools/scrpack/frame_durations.h"
+#include "tools/scrpack/show_record.h"
 #include "tools/scrpack/tool_files.h"
 
 #ifdef _WIN32
@@ -27,7 +28,9 @@ constexpr char kUsage[] =
     "                    [--each SECONDS] [--frame N=SECONDS]... [--durations FILE]\n"
     "                    [--quality Q] [--fit WxH] [--one-size WxH [--fill]] "
     "[--keep-orientation]\n"
-    "                    [--one-tick-each] [--clip-start S] [--clip-end S] [--rate N] FILE...\n"
+    "                    [--one-tick-each] [--clip-start S] [--clip-end S] [--rate N]\n"
+    "                    [--placement whole|fill|viewer] [--motion still|pan-zoom|viewer]\n"
+    "                    [--order forward|shuffle|viewer] [--fade SECONDS] [--show FILE] FILE...\n"
     "       scrpack info SAVER.scr\n"
     "       scrpack extract SAVER.scr DIR\n"
     "       scrpack retemplate OLD.scr -o NEW.scr [--player 64|32] [--template PLAYER]\n"
@@ -54,10 +57,30 @@ constexpr char kUsage[] =
     "--durations, which wins over an animation's delays, which win over --each. Without any,\n"
     "each frame stays one tick. --hold N adds N ticks of rest on the first and the last frame.\n"
     "\n"
-    "The player draws every frame at frame 1's size: --one-size WxH scales each frame of\n"
-    "another size to fit whole on a black WxH canvas (--fill: to fill it, cutting what\n"
-    "overhangs); --fit WxH scales frames larger than WxH down to fit it. Frames already\n"
-    "fitting are kept as they are.\n";
+    "The author's show, each choice left to the viewer's settings unless given:\n"
+    "--placement whole draws each frame whole at its own shape, fill makes it fill the screen\n"
+    "(what overhangs cut); viewer: every frame at frame 1's size, as the viewer's Stretch says.\n"
+    "--motion still keeps frames in place, pan-zoom makes each fill the screen and drift and\n"
+    "zoom slowly over its stay; viewer: as the viewer's Moving says. --order forward plays\n"
+    "1, 2, ..., N and again, shuffle every frame once a pass in a new order each pass;\n"
+    "viewer: as the viewer's Reverse says. --fade SECONDS fades each frame into the next (in\n"
+    "seconds at the default speed, rounded to whole ticks as --each rounds, at most 32767\n"
+    "ticks, at least one unless 0; never more than half the shorter of the two stays it\n"
+    "joins; 0: a cut, as without it).\n"
+    "--show FILE reads \"placement VALUE\", \"motion VALUE\", \"order VALUE\" and \"fade "
+    "SECONDS\"\n"
+    "lines, as extract writes them into show.txt; the options win over it. Any choice given\n"
+    "puts a show record after a durations record in the saver; players that know only\n"
+    "durations play every duration and the viewer's show.\n"
+    "\n"
+    "extract writes the frames, durations.txt for a saver with frame durations and show.txt\n"
+    "for a saver with the author's show, into a folder that holds none of them.\n"
+    "\n"
+    "Unless the author's show places them (--placement whole or fill, --motion pan-zoom), the\n"
+    "player draws every frame at frame 1's size: --one-size WxH scales each frame of another\n"
+    "size to fit whole on a black WxH canvas (--fill: to fill it, cutting what overhangs);\n"
+    "--fit WxH scales frames larger than WxH down to fit it. Frames already fitting are kept\n"
+    "as they are.\n";
 
 struct UsageError : ToolError {
     using ToolError::ToolError;
@@ -100,9 +123,20 @@ scrpack::PlayerKind ParsePlayer(const std::optional<std::string>& text) {
     throw UsageError("--player takes 64 or 32, not \"" + *text + "\"");
 }
 
+// A choice spelt otherwise is a command line this tool does not take.
+template <typename Choice>
+Choice ParseChoice(Choice (*parse)(const std::string&, const std::string&), const std::string& text,
+                   const std::string& option) {
+    try {
+        return parse(text, option);
+    } catch (const ToolError& error) {
+        throw UsageError(error.what());
+    }
+}
+
 struct Arguments {
     std::optional<std::string> out, playerTemplate, player, hold, each, durationsFile, oneSize,
-        quality, fit, clipStart, clipEnd, rate;
+        quality, fit, clipStart, clipEnd, rate, placement, motion, order, fade, showFile;
     std::vector<std::string> frameDurations;
     bool hideCredit = false, fill = false, keepOrientation = false, oneTickEach = false;
     std::vector<std::string> positional;
@@ -153,6 +187,16 @@ Arguments Parse(const std::vector<std::string>& args) {
             value(parsed.each);
         else if (arg == "--durations")
             value(parsed.durationsFile);
+        else if (arg == "--placement")
+            value(parsed.placement);
+        else if (arg == "--motion")
+            value(parsed.motion);
+        else if (arg == "--order")
+            value(parsed.order);
+        else if (arg == "--fade")
+            value(parsed.fade);
+        else if (arg == "--show")
+            value(parsed.showFile);
         else if (arg == "--frame") {
             std::optional<std::string> given;
             value(given);
@@ -161,6 +205,15 @@ Arguments Parse(const std::vector<std::string>& args) {
             throw UsageError("unknown option " + arg);
     }
     return parsed;
+}
+
+void ParseShow(const Arguments& a, scrpack::ShowRequest& show) {
+    if (a.placement)
+        show.placement = ParseChoice(scrpack::ParsePlacement, *a.placement, "--placement");
+    if (a.motion) show.motion = ParseChoice(scrpack::ParseMotion, *a.motion, "--motion");
+    if (a.order) show.order = ParseChoice(scrpack::ParseOrder, *a.order, "--order");
+    if (a.fade) show.fadeTicks = scrpack::FadeTicksFromSeconds(*a.fade, "--fade");
+    if (a.showFile) scrpack::ReadShowFile(show, PathFromUtf8(*a.showFile));
 }
 
 // What a command accepts besides its files.
@@ -180,9 +233,10 @@ void Check(const std::string& command, const Arguments& a, const CommandShape& s
     if (a.player && !shape.playerTemplate) throw UsageError("--player is not used by " + command);
     if ((a.hold || a.hideCredit || a.each || a.durationsFile || !a.frameDurations.empty() ||
          a.oneSize || a.fill || a.quality || a.fit || a.keepOrientation || a.oneTickEach ||
-         a.clipStart || a.clipEnd || a.rate) &&
+         a.clipStart || a.clipEnd || a.rate || a.placement || a.motion || a.order || a.fade ||
+         a.showFile) &&
         !shape.headerOptions)
-        throw UsageError("the options for frames and their durations belong to pack");
+        throw UsageError("the options for frames, their durations and the show belong to pack");
     if (a.fill && !a.oneSize) throw UsageError("--fill goes with --one-size");
     if (a.positional.size() < shape.minFiles || a.positional.size() > shape.maxFiles)
         throw UsageError("wrong number of files for " + command);
@@ -220,6 +274,7 @@ int Run(const std::vector<std::string>& args) {
         if (a.each) durations.each = scrpack::TicksFromSeconds(*a.each, "--each");
         if (a.durationsFile) scrpack::ReadDurationsFile(durations, PathFromUtf8(*a.durationsFile));
         for (const auto& text : a.frameDurations) scrpack::AddFrameDuration(durations, text);
+        ParseShow(a, options.show);
         scrpack::MakeOptions& make = options.make;
         if (a.quality)
             make.quality = static_cast<int>(ParseNumber(*a.quality, "--quality", 1, 100, true));

@@ -13,6 +13,7 @@ set(SCRPACK_LIBRARY_SOURCES
     ${CMAKE_SOURCE_DIR}/tools/scrpack/input_kinds.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/player_memory.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/saver_layout.cpp
+    ${CMAKE_SOURCE_DIR}/tools/scrpack/show_record.cpp
     ${CMAKE_SOURCE_DIR}/tools/scrpack/tool_files.cpp
     ${CMAKE_SOURCE_DIR}/payload/payload_format.cpp
     ${CMAKE_SOURCE_DIR}/payload/jpeg_frame_header.cpp)

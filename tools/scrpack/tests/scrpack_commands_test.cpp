@@ -3,8 +3,11 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <tuple>
 
 #include "common/product_info.h"
+#include "common/show_choices.h"
+#include "payload/payload_format.h"
 #include "scrpack_test_files.h"
 
 namespace {
@@ -162,43 +165,308 @@ TEST_F(ScrpackTest, DurationsFollowTheUnchangedRecordsAndSurviveEveryCommand) {
         std::equal(timedBytes.begin() + 45056, timedBytes.end(), ReadBytes(again).begin() + 45056));
 }
 
-// Whatever follows the frames, the saver plays; info names a tail the player ignores.
+// Whatever follows the frames, the saver plays; info names a tail the player ignores, and how
+// long each frame stays then: a damaged record holds every frame 5 s, other bytes one tick.
 TEST_F(ScrpackTest, ATailThatIsNotWholeDurationsIsAProblemButTheSaverPlays) {
     const std::string timed = (dir / "timed.scr").string();
     auto args = PackArgs(timed);
     args.insert(args.begin() + 1, {"--each", "1.5"});
     ASSERT_EQ(RunScrpack(args).status, 0);
     const Bytes whole = ReadBytes(timed);
+    const char* safeStay = "the player ignores them and every frame stays 5 s (75 ticks)\n";
+    const char* oneTick = "the player ignores them and shows each frame for one tick\n";
     const struct {
         const char* what;
         Bytes bytes;
         const char* named;
+        const char* mend;
+        const char* verdict;
+        const char* pass;
     } cases[] = {
-        {"cut short", Bytes(whole.begin(), whole.end() - 3), "frame durations cut short"},
+        {"cut short", Bytes(whole.begin(), whole.end() - 3), "frame durations cut short", safeStay,
+         "plays, every frame stays 5 s\n", "show: 225 ticks, 15.075 s"},
         {"damaged",
          [&] {
              Bytes b = whole;
              b[b.size() - 8] ^= 1;
              return b;
          }(),
-         "checksum does not match"},
+         "checksum does not match (damaged)", safeStay, "plays, every frame stays 5 s\n",
+         "show: 225 ticks, 15.075 s"},
         {"random bytes",
          [&] {
              Bytes b(whole.begin(), whole.end() - 20);
              for (int i = 0; i < 64; ++i) b.push_back(std::uint8_t(i * 37 + 11));
              return b;
          }(),
-         "not a frame durations record"},
+         "not a frame durations record", oneTick, "plays, each frame for one tick\n",
+         "show: 3 ticks, 0.201 s"},
     };
     for (const auto& c : cases) {
         WriteBytes(timed, c.bytes);
         RunResult info = RunScrpack({"info", timed});
         EXPECT_EQ(info.status, 0) << c.what << ": " << info.err;
-        EXPECT_NE(info.out.find(std::string("problem: the ")), std::string::npos) << c.what;
-        EXPECT_NE(info.out.find(c.named), std::string::npos) << c.what << ": " << info.out;
-        EXPECT_NE(info.out.find("plays, each frame for one tick\n"), std::string::npos) << c.what;
+        EXPECT_NE(info.out.find(std::string(c.named) + ": " + c.mend), std::string::npos)
+            << c.what << ": " << info.out;
+        EXPECT_NE(info.out.find(c.pass), std::string::npos) << c.what << ": " << info.out;
+        EXPECT_TRUE(info.out.ends_with(c.verdict)) << c.what << ": " << info.out;
         EXPECT_EQ(info.out.find(" ticks ("), std::string::npos) << c.what;
     }
+}
+
+// The show record's choices as the core reads them, in the order placement, motion, order,
+// fade ticks.
+using ShowFields = std::tuple<PlacementChoice, MotionChoice, OrderChoice, int>;
+
+ShowFields FieldsOf(const ShowChoices& choices) {
+    return {choices.placement, choices.motion, choices.order, choices.fadeTicks};
+}
+
+// Any show option puts the durations record (one tick a frame unless timed) and the show
+// record after the frame records, which stay byte for byte as without them; the core reads both.
+TEST_F(ScrpackTest, ShowOptionsWriteARecordTheCoreReadsAfterTheDurations) {
+    const std::string plain = (dir / "plain.scr").string(), shown = (dir / "shown.scr").string();
+    ASSERT_EQ(RunScrpack(PackArgs(plain)).status, 0);
+    const Bytes plainBytes = ReadBytes(plain);
+    using P = PlacementChoice;
+    using M = MotionChoice;
+    using O = OrderChoice;
+    const struct {
+        std::vector<std::string> options;
+        ShowFields read;
+        std::vector<std::uint16_t> ticks;
+    } cases[] = {
+        {{"--placement", "whole", "--motion", "pan-zoom", "--order", "shuffle", "--fade", "1"},
+         {P::Whole, M::PanZoom, O::Shuffle, 15},
+         {1, 1, 1}},
+        {{"--placement", "fill", "--each", "2"}, {P::Fill, M::Viewer, O::Viewer, 0}, {30, 30, 30}},
+        {{"--motion", "still", "--order", "forward"},
+         {P::Viewer, M::Still, O::Forward, 0},
+         {1, 1, 1}},
+        {{"--placement", "viewer"}, {P::Viewer, M::Viewer, O::Viewer, 0}, {1, 1, 1}},
+        {{"--fade", "0"}, {P::Viewer, M::Viewer, O::Viewer, 0}, {1, 1, 1}},
+        // Rounded as --each rounds: 4.5 ticks to 4, 7.5 to 8; a fade shorter than a tick is one.
+        {{"--fade", "0.3"}, {P::Viewer, M::Viewer, O::Viewer, 4}, {1, 1, 1}},
+        {{"--fade", "0.5"}, {P::Viewer, M::Viewer, O::Viewer, 8}, {1, 1, 1}},
+        {{"--fade", "0.01"}, {P::Viewer, M::Viewer, O::Viewer, 1}, {1, 1, 1}},
+        {{"--fade", "2184.45"}, {P::Viewer, M::Viewer, O::Viewer, 32767}, {1, 1, 1}},
+    };
+    for (const auto& c : cases) {
+        const std::string what = ::testing::PrintToString(c.options);
+        auto args = PackArgs(shown);
+        args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+        RunResult packed = RunScrpack(args);
+        ASSERT_EQ(packed.status, 0) << what << ": " << packed.err;
+        const Bytes bytes = ReadBytes(shown);
+        const std::size_t durations = payload::DurationsRecordSize(3);
+        ASSERT_EQ(bytes.size(), plainBytes.size() + durations + payload::kShowRecordSize) << what;
+        EXPECT_TRUE(std::equal(plainBytes.begin(), plainBytes.end(), bytes.begin())) << what;
+
+        std::vector<std::uint16_t> ticks(3);
+        EXPECT_EQ(payload::ReadDurations(&bytes[plainBytes.size()], durations, 3, ticks.data()),
+                  payload::DurationsFault::None)
+            << what;
+        EXPECT_EQ(ticks, c.ticks) << what;
+        ShowChoices read;
+        EXPECT_EQ(payload::ReadShowChoices(&bytes[plainBytes.size() + durations],
+                                           payload::kShowRecordSize, read),
+                  payload::ShowFault::None)
+            << what;
+        EXPECT_EQ(FieldsOf(read), c.read) << what;
+    }
+}
+
+TEST_F(ScrpackTest, ShowChoicesRefusedWithTheReason) {
+    WriteBytes(dir / "bad-value.txt", {'o', 'r', 'd', 'e', 'r', ' ', 'b', 'a', 'c', 'k', '\n'});
+    WriteBytes(dir / "bad-key.txt", {'s', 'p', 'e', 'e', 'd', ' ', '2', '\n'});
+    WriteBytes(dir / "no-value.txt", {'#', '\n', 'f', 'a', 'd', 'e', '\n'});
+    const struct {
+        std::vector<std::string> options;
+        int status;
+        std::string reason;
+    } cases[] = {
+        {{"--placement", "wide"}, 2, "--placement takes whole, fill or viewer, not \"wide\""},
+        {{"--motion", "pan"}, 2, "--motion takes still, pan-zoom or viewer, not \"pan\""},
+        {{"--order", "Shuffle"}, 2, "--order takes forward, shuffle or viewer, not \"Shuffle\""},
+        {{"--fade", "soon"}, 1, "--fade needs a number of seconds, not \"soon\""},
+        {{"--fade", "-1"}, 1, "--fade needs a number of seconds"},
+        {{"--fade", "2185"},
+         1,
+         "--fade: 2185 s is longer than a fade may last (2184.467 s, 32767 ticks)"},
+        {{"--show", (dir / "none.txt").string()}, 1, "cannot read the show file"},
+        {{"--show", (dir / "bad-value.txt").string()},
+         1,
+         "bad-value.txt line 1: order takes forward, shuffle or viewer, not \"back\""},
+        {{"--show", (dir / "bad-key.txt").string()},
+         1,
+         "bad-key.txt line 1: \"speed\" is no choice of the show"},
+        {{"--show", (dir / "no-value.txt").string()},
+         1,
+         "no-value.txt line 2: needs CHOICE VALUE, not \"fade\""},
+    };
+    for (const auto& c : cases) {
+        const std::string saver = (dir / "refused.scr").string();
+        auto args = PackArgs(saver);
+        args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+        RunResult result = RunScrpack(args);
+        EXPECT_EQ(result.status, c.status) << c.reason;
+        EXPECT_NE(result.err.find(c.reason), std::string::npos) << result.err;
+        EXPECT_EQ(Lines(result.err), 1u) << result.err;
+        EXPECT_FALSE(fs::exists(saver)) << c.reason;
+    }
+    RunResult elsewhere = RunScrpack({"info", "--order", "shuffle", framePaths[0]});
+    EXPECT_EQ(elsewhere.status, 2);
+    EXPECT_NE(elsewhere.err.find("belong to pack"), std::string::npos) << elsewhere.err;
+}
+
+// Info says each choice in words, one a line, after the length of a pass.
+TEST_F(ScrpackTest, InfoListsTheAuthorsChoices) {
+    const struct {
+        std::vector<std::string> options;
+        const char* lines;
+    } cases[] = {
+        {{"--placement", "whole", "--motion", "pan-zoom", "--order", "shuffle", "--fade", "1"},
+         "Each frame: whole at its own shape\nMotion: pan and zoom\nOrder: shuffled\n"
+         "Between frames: fade of 1 s (15 ticks)\n"},
+        {{"--placement", "fill", "--motion", "still", "--order", "forward", "--fade", "0.067"},
+         "Each frame: filling the screen, what overhangs cut\nMotion: still\nOrder: forward\n"
+         "Between frames: fade of 0.067 s (1 tick)\n"},
+        {{"--fade", "0"},
+         "Each frame: at frame 1's size, as the viewer's Stretch says\n"
+         "Motion: as the viewer's Moving says\nOrder: as the viewer's Reverse says\n"
+         "Between frames: cut\n"},
+    };
+    for (const auto& c : cases) {
+        const std::string saver = (dir / "s.scr").string();
+        auto args = PackArgs(saver);
+        args.insert(args.begin() + 1, {"--each", "2"});
+        args.insert(args.begin() + 1, c.options.begin(), c.options.end());
+        ASSERT_EQ(RunScrpack(args).status, 0);
+        RunResult info = RunScrpack({"info", saver});
+        EXPECT_EQ(info.status, 0) << info.err;
+        EXPECT_NE(info.out.find("once through\n" + std::string(c.lines) + "memory: "),
+                  std::string::npos)
+            << info.out;
+        EXPECT_TRUE(info.out.ends_with("\nno problems\n")) << info.out;
+    }
+}
+
+// A show record the player cannot take is a problem but the saver plays, the show as the
+// viewer's settings say; the record after damaged durations is still taken, as the player
+// takes it.
+TEST_F(ScrpackTest, ADamagedShowRecordIsAProblemButTheSaverPlays) {
+    const std::string saver = (dir / "s.scr").string(), plain = (dir / "plain.scr").string();
+    ASSERT_EQ(RunScrpack(PackArgs(plain)).status, 0);
+    auto args = PackArgs(saver);
+    args.insert(args.begin() + 1, {"--order", "shuffle", "--each", "1"});
+    ASSERT_EQ(RunScrpack(args).status, 0);
+    const Bytes whole = ReadBytes(saver);
+    const std::size_t showAt = ReadBytes(plain).size() + payload::DurationsRecordSize(3);
+    auto changed = [&](std::size_t at, std::uint8_t value, bool checksummed) {
+        Bytes b = whole;
+        b[showAt + at] = value;
+        if (checksummed) {
+            const std::size_t checked = payload::kShowRecordSize - payload::kShowChecksumSize;
+            payload::WriteInt32(std::int32_t(payload::Crc32(&b[showAt], checked)),
+                                &b[showAt + checked]);
+        }
+        return b;
+    };
+    Bytes noDurations(whole.begin(), whole.begin() + ReadBytes(plain).size());
+    noDurations.insert(noDurations.end(), whole.begin() + showAt, whole.end());
+    Bytes damagedDurations = whole;
+    damagedDurations[showAt - 1] ^= 1;
+    const char* viewers = "the player ignores it and plays the show as the viewer's settings say\n";
+    const struct {
+        const char* what;
+        Bytes bytes;
+        std::string problem;
+        const char* verdict;
+        bool listed;  // the choices are listed: the player takes them
+    } cases[] = {
+        {"cut short", Bytes(whole.begin(), whole.end() - 3),
+         "the 15 bytes after the frame durations are an author's show record cut short: " +
+             std::string(viewers),
+         "plays, the show as the viewer's settings say\n", false},
+        {"version 2", changed(4, 2, true), "of a version this player does not read: ",
+         "plays, the show as the viewer's settings say\n", false},
+        {"a flipped byte", changed(10, 0, false), "whose checksum does not match (damaged): ",
+         "plays, the show as the viewer's settings say\n", false},
+        {"an unknown order", changed(10, 3, true), "with a choice this player does not know: ",
+         "plays, the show as the viewer's settings say\n", false},
+        {"no durations before it", noDurations,
+         "begin an author's show record with no frame durations record before it: " +
+             std::string(viewers),
+         "plays, each frame for one tick, the show as the viewer's settings say\n", false},
+        {"damaged durations before it", damagedDurations,
+         "checksum does not match (damaged): the player ignores them and every frame stays 5 s",
+         "plays, every frame stays 5 s\n", true},
+    };
+    for (const auto& c : cases) {
+        WriteBytes(saver, c.bytes);
+        RunResult info = RunScrpack({"info", saver});
+        EXPECT_EQ(info.status, 0) << c.what << ": " << info.err;
+        EXPECT_NE(info.out.find("\nproblem: "), std::string::npos) << c.what << ": " << info.out;
+        EXPECT_NE(info.out.find(c.problem), std::string::npos) << c.what << ": " << info.out;
+        EXPECT_TRUE(info.out.ends_with(c.verdict)) << c.what << ": " << info.out;
+        EXPECT_EQ(info.out.find("Order: shuffled\n") != std::string::npos, c.listed)
+            << c.what << ": " << info.out;
+    }
+}
+
+// extract writes the choices where pack reads them back, the options winning over the file;
+// retemplate keeps the record with everything after the frames.
+TEST_F(ScrpackTest, TheShowSurvivesExtractPackAndRetemplate) {
+    const std::string saver = (dir / "s.scr").string();
+    auto args = PackArgs(saver);
+    args.insert(args.begin() + 1, {"--placement", "fill", "--motion", "pan-zoom", "--order",
+                                   "forward", "--fade", "0.5", "--hold", "3"});
+    ASSERT_EQ(RunScrpack(args).status, 0);
+    const Bytes bytes = ReadBytes(saver);
+
+    const fs::path out = dir / "frames";
+    ASSERT_EQ(RunScrpack({"extract", saver, out.string()}).status, 0);
+    EXPECT_EQ(ReadText(out / "show.txt"),
+              "# the author's show; scrpack pack --show reads this\n"
+              "placement fill\nmotion pan-zoom\norder forward\nfade 0.533\n");
+    auto repack = [&](const std::string& into, std::vector<std::string> options) {
+        std::vector<std::string> args{
+            "pack", "-o", into, "--hold", "3", "--template", (dir / "player.scr").string()};
+        args.insert(args.end(), options.begin(), options.end());
+        for (const char* name : {"frame-0001.jpg", "frame-0002.jpg", "frame-0003.jpg"})
+            args.push_back((out / name).string());
+        return RunScrpack(args);
+    };
+    const std::string durations = (out / "durations.txt").string(),
+                      show = (out / "show.txt").string();
+    RunResult repacked =
+        repack((dir / "again.scr").string(), {"--durations", durations, "--show", show});
+    ASSERT_EQ(repacked.status, 0) << repacked.err;
+    EXPECT_EQ(ReadBytes(dir / "again.scr"), bytes);
+
+    ASSERT_EQ(
+        repack((dir / "shuffled.scr").string(), {"--show", show, "--order", "shuffle"}).status, 0);
+    ShowChoices read;
+    const Bytes shuffled = ReadBytes(dir / "shuffled.scr");
+    ASSERT_EQ(payload::ReadShowChoices(&shuffled[shuffled.size() - payload::kShowRecordSize],
+                                       payload::kShowRecordSize, read),
+              payload::ShowFault::None);
+    EXPECT_EQ(FieldsOf(read),
+              ShowFields(PlacementChoice::Fill, MotionChoice::PanZoom, OrderChoice::Shuffle, 8));
+
+    for (const auto& name : FileNames(out))
+        if (name != "show.txt") fs::remove(out / name);
+    RunResult over = RunScrpack({"extract", saver, out.string()});
+    EXPECT_EQ(over.status, 1);
+    EXPECT_NE(over.err.find("show.txt: already exists"), std::string::npos) << over.err;
+    EXPECT_EQ(FileNames(out), std::vector<std::string>{"show.txt"});
+
+    RunResult renewed = RunScrpack({"retemplate", saver, "-o", (dir / "r.scr").string(),
+                                    "--template", (dir / "other-player.scr").string()});
+    ASSERT_EQ(renewed.status, 0) << renewed.err;
+    Bytes expected = StandInTemplate(0x22);
+    expected.insert(expected.end(), bytes.begin() + 45056, bytes.end());
+    EXPECT_EQ(ReadBytes(dir / "r.scr"), expected);
 }
 
 TEST_F(ScrpackTest, DurationsRefusedWithTheReason) {
