@@ -54,7 +54,8 @@ RecordFault CheckFrameSize(std::int32_t frameSize, std::uint64_t dataOffset,
 //   offset 6   32 bits   count, equal to FrameCount
 //   offset 10  16 bits   ticks of frame 1, then of frame 2, ... of frame count (each 1..32767)
 //   then       32 bits   CRC-32 (as zlib computes it) of every byte before it in the record
-// Anything that does not match exactly leaves every frame at one tick.
+// Bytes that are not such a record leave every frame at one tick; a record with the signature
+// that does not match exactly holds every frame kSafeStayTicks (below).
 inline constexpr std::uint8_t kDurationsSignature[4] = {'L', 'W', 'F', 'D'};
 inline constexpr std::uint16_t kDurationsVersion = 1;
 inline constexpr std::size_t kDurationsHeadSize = 10;
