@@ -32,6 +32,7 @@ run "the X11 player run by the xscreensaver daemon" bash tests/x11/xscreensaver_
     build/native/lumenweave-x11 build/native/scrpack build/win64/lumenweave.scr
 run "the X11 player's Debian package (scripts/check-deb.sh installs it)" \
     bash tests/x11/deb_package.sh build/native
+run "the manual pages describe every option of --help" bash tests/man_pages.sh build/native
 run "the players: two builds in two folders, the same bytes" bash tests/repeatable_players.sh
 run "scrpack pack with pictures, photos, animations and clips" \
     bash -c 'cd tools/scrpack/tests && node --test inputs.test.mjs'

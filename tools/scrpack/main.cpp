@@ -56,6 +56,7 @@ constexpr char kUsage[] =
     "input files' names, as extract writes them into durations.txt. --frame wins over\n"
     "--durations, which wins over an animation's delays, which win over --each. Without any,\n"
     "each frame stays one tick. --hold N adds N ticks of rest on the first and the last frame.\n"
+    "--hide-credit leaves out the credit line the player draws in the corner of the show.\n"
     "\n"
     "The author's show, each choice left to the viewer's settings unless given:\n"
     "--placement whole draws each frame whole at its own shape, fill makes it fill the screen\n"
