@@ -6,12 +6,15 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "common/credit_line.h"
 #include "common/screen_units.h"
 #include "platform/events.h"
 #include "platform/platform.h"
+#include "platform/x11/decode_ahead.h"
+#include "platform/x11/show_drawing.h"
 #include "platform/x11/x11_host.h"
 
 namespace {
@@ -210,6 +213,7 @@ void UnloadDisplayWindow() {
     if (!w.loaded || w.unloading) return;
     w.unloading = true;
     frmDisplay_Unload();
+    x11::FreeBufferPicture();
     if (w.buffer) XFreePixmap(Host.display, w.buffer);
     if (w.blankCursor) XFreeCursor(Host.display, w.blankCursor);
     if (w.gc) XFreeGC(Host.display, w.gc);
@@ -266,10 +270,12 @@ bool SetBufferSize(int width, int height) {
     auto& w = Host.window;
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
     if (width == w.pixmapW && height == w.pixmapH && w.buffer) return true;
+    x11::FreeBufferPicture();
     if (w.buffer) XFreePixmap(Host.display, w.buffer);
     w.buffer = XCreatePixmap(Host.display, w.window, width, height, Host.layout.depth);
     w.pixmapW = width;
     w.pixmapH = height;
+    x11::MakeBufferPicture();
     return true;
 }
 
@@ -282,7 +288,10 @@ void ClearBuffer(int width, int height) {
 
 void CopyBufferToWindow(int x, int y, int width, int height) {
     auto& w = Host.window;
-    if (w.buffer) XCopyArea(Host.display, w.buffer, w.window, w.gc, 0, 0, width, height, x, y);
+    if (!w.buffer) return;
+    XCopyArea(Host.display, w.buffer, w.window, w.gc, 0, 0, width, height, x, y);
+    ++Host.drawings;
+    x11::DrawingShown();
 }
 
 // The window was cleared before the layout that shows the label: it is drawn at once.
@@ -300,5 +309,25 @@ void DrawLabel(LabelBox box, int x, int y, int width, int height) {
 // The event loop ticks while the interval is set (event_loop.cpp).
 void StartTimer(std::uint32_t milliseconds) { Host.window.timerMs = milliseconds; }
 void StopTimer() { Host.window.timerMs = 0; }
+void StartSmoothTimer(std::uint32_t milliseconds) { Host.window.smoothMs = milliseconds; }
+void StopSmoothTimer() { Host.window.smoothMs = 0; }
+
+std::uint32_t MillisecondsNow() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The rate of the screen's current mode, as RandR gives it; 0 where the server has no RandR.
+int DisplayRefreshRate() {
+    ::Display* d = Host.display;
+    int event = 0, error = 0;
+    if (!d || !XRRQueryExtension(d, &event, &error)) return 0;
+    XRRScreenConfiguration* config = XRRGetScreenInfo(d, RootWindow(d, Host.screen));
+    if (!config) return 0;
+    const short rate = XRRConfigCurrentRate(config);
+    XRRFreeScreenConfigInfo(config);
+    return rate > 0 ? rate : 0;
+}
 
 }  // namespace platform
