@@ -290,7 +290,7 @@ void CopyBufferToWindow(int x, int y, int width, int height) {
     auto& w = Host.window;
     if (!w.buffer) return;
     XCopyArea(Host.display, w.buffer, w.window, w.gc, 0, 0, width, height, x, y);
-    ++Host.drawings;
+    if (Host.drawings++ == 0) Host.firstDrawingMs = MillisecondsNow();
     x11::DrawingShown();
 }
 

@@ -64,7 +64,10 @@ struct X11Host {
     // author's show keeps each picture at one size and has the server scale it smoothly.
     std::atomic<bool> authorShow{false};
     OrderChoice order = OrderChoice::Viewer;
-    std::uint32_t drawings = 0;  // copies of P to the window, counted for the benchmark
+    // Copies of P to the window, and when the first was made: bench/author_show_x11.sh reads
+    // them (LUMENWEAVE_COUNT_DRAWINGS) to count the drawings a second of fades and pans.
+    std::uint32_t drawings = 0;
+    std::uint32_t firstDrawingMs = 0;
 };
 
 extern X11Host Host;
