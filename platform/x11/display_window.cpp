@@ -318,16 +318,39 @@ std::uint32_t MillisecondsNow() {
         duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// The rate of the screen's current mode, as RandR gives it; 0 where the server has no RandR.
+// The rate of the mode the primary monitor's controller shows (else the first one lit), from
+// the server's current configuration: asking for it does not make the server probe the
+// outputs again. 0 where the server has no RandR 1.3 or the mode gives no timings.
 int DisplayRefreshRate() {
     ::Display* d = Host.display;
-    int event = 0, error = 0;
-    if (!d || !XRRQueryExtension(d, &event, &error)) return 0;
-    XRRScreenConfiguration* config = XRRGetScreenInfo(d, RootWindow(d, Host.screen));
-    if (!config) return 0;
-    const short rate = XRRConfigCurrentRate(config);
-    XRRFreeScreenConfigInfo(config);
-    return rate > 0 ? rate : 0;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!d || !XRRQueryExtension(d, &event, &error) || !XRRQueryVersion(d, &major, &minor) ||
+        major * 100 + minor < 103)
+        return 0;
+    const Window root = RootWindow(d, Host.screen);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(d, root);
+    if (!resources) return 0;
+    RRCrtc crtc = 0;
+    const RROutput primary = XRRGetOutputPrimary(d, root);
+    if (XRROutputInfo* output = primary ? XRRGetOutputInfo(d, resources, primary) : nullptr) {
+        crtc = output->crtc;
+        XRRFreeOutputInfo(output);
+    }
+    double rate = 0;
+    for (int i = -1; i < resources->ncrtc && rate == 0; ++i) {
+        const RRCrtc id = i < 0 ? crtc : resources->crtcs[i];
+        if (!id) continue;
+        XRRCrtcInfo* info = XRRGetCrtcInfo(d, resources, id);
+        if (!info) continue;
+        for (int m = 0; m < resources->nmode; ++m) {
+            const XRRModeInfo& mode = resources->modes[m];
+            if (mode.id == info->mode && mode.hTotal && mode.vTotal)
+                rate = double(mode.dotClock) / (double(mode.hTotal) * mode.vTotal);
+        }
+        XRRFreeCrtcInfo(info);
+    }
+    XRRFreeScreenResources(resources);
+    return static_cast<int>(rate + 0.5);
 }
 
 }  // namespace platform
