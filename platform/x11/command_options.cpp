@@ -177,7 +177,7 @@ const Entry kOptions[] = {
       [] {
           return std::string(
               "each frame fades into the next over SECONDS at the default speed "
-              "(in 1/15 s ticks, which Speed scales); 0 cuts");
+              "(in ticks of 1/15 s, which Speed scales), 0 to 2184; 0 cuts");
       },
       [](Reading& r, const std::string& value, bool) {
           const std::optional<std::uint16_t> ticks = FadeTicksOf(value);

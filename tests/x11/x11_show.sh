@@ -362,6 +362,7 @@ done
 STILL="placement='whole', motion='still', order='forward'"
 show_pack "$WORK/shape.scr" "15 60" "$STILL" "$WORK/lime-wide.jpg" "$WORK/red.jpg"
 show_pack "$WORK/fade.scr" "30 30" "$STILL, fade_ticks=15" "$WORK/red.jpg" "$WORK/blue.jpg"
+show_pack "$WORK/darken.scr" "30 30" "$STILL, fade_ticks=15" "$WORK/lime-wide.jpg" "$WORK/red.jpg"
 show_pack "$WORK/cut.scr" "30 30" "$STILL" "$WORK/red.jpg" "$WORK/blue.jpg"
 show_pack "$WORK/pan.scr" "60 60" "motion='pan-zoom', order='forward'" "$WORK/photo.jpg" "$WORK/photo.jpg"
 show_pack "$WORK/forward.scr" "3 3 3" "order='forward'" "$WORK/red.jpg" "$WORK/lime.jpg" "$WORK/blue.jpg"
@@ -373,13 +374,14 @@ show_pack "$WORK/fill-cut.scr" "30 30" "placement='fill', motion='still', order=
     "$WORK/red.jpg" "$WORK/blue.jpg"
 show_pack "$WORK/no-record.scr" "30 30" none "$WORK/red.jpg" "$WORK/blue.jpg"
 
-# sample MS SAVER OPTIONS...: the screen's centre every 10 ms for MS ms from the player's start,
-# as "MS R G B" lines in SAMPLES.
+# sample MS SAVER OPTIONS...: the screen's centre (or SAMPLE_AT, "X Y") every 10 ms for MS ms
+# from the player's start, as "MS R G B" lines in SAMPLES.
 SAMPLES=$WORK/samples
 sample() {
     local ms=$1 saver=$2
     shift 2
-    "$HELPER" samples 512 384 "$ms" >"$SAMPLES" &
+    # shellcheck disable=SC2086  # two words, x and y
+    "$HELPER" samples ${SAMPLE_AT:-512 384} "$ms" >"$SAMPLES" &
     local sampler=$!
     start "$@" "$saver"
     wait "$sampler"
@@ -411,6 +413,14 @@ keeps_changing() {
     n=$(colours_seen)
     log "the centre changed $n times in 3.5 s"
     [ "$n" -gt 30 ]
+}
+# darkens: beside the narrower frame fading in, the wide frame went down through dimmer greens
+# to black.
+darkens() {
+    local dimmer
+    dimmer=$(awk '$3 > 30 && $3 < 200 && $2 < 30 && $4 < 30' "$SAMPLES" | wc -l)
+    log "dimming greens: $dimmer; at the end: $(tail -n 1 "$SAMPLES")"
+    [ "$dimmer" -ge 10 ] && tail -n 1 "$SAMPLES" | awk '{ exit !($2 < 16 && $3 < 16 && $4 < 16) }'
 }
 stays_still() {
     local n
@@ -456,6 +466,7 @@ run_show_cases() {
             cut) sample 3500 "$WORK/$saver" $options; check "$name" cuts_only ;;
             pan) sample 3500 "$WORK/$saver" $options; check "$name" keeps_changing ;;
             still) sample 3500 "$WORK/$saver" $options; check "$name" stays_still ;;
+        darkens) SAMPLE_AT="100 384" sample 3500 "$WORK/$saver" $options; check "$name" darkens ;;
             forward)
                 start $options "$WORK/$saver"
                 seen=$("$HELPER" watch 512 384 6000 8)
@@ -478,6 +489,7 @@ run_show_cases() {
 SHOW_CASES=$(cat <<'TABLE'
 a portrait frame after a wide one, whole | shape.scr       |                                    | whole
 a 1 s fade from red to blue              | fade.scr        |                                    | fade
+a fade into a narrower frame darkens around it | darken.scr |                              | darkens
 a cut shows no blend                     | cut.scr         |                                    | cut
 pan and zoom: the centre keeps changing  | pan.scr         |                                    | pan
 a still photo stays still                | photo-still.scr |                                    | still
