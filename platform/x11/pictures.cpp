@@ -1,8 +1,10 @@
 // Pictures: frames decoded by libjpeg on worker threads, straight into the server's
 // pixel layout. A picture goes to the server the first time it is drawn, at the size it is
 // drawn (the layout draws every frame at one size), and its pixels then leave this process:
-// each tick is a copy between pixmaps in the server. A saver whose decoded frames would pass
-// the memory budget is kept as JPEG and decoded ahead as it plays (decode_ahead.h).
+// each tick is a copy between pixmaps in the server. In the author's show each picture goes
+// at one size of its own instead, and the server scales it to each box (show_drawing.h). A
+// saver whose decoded frames would pass the memory budget is kept as JPEG and decoded ahead as
+// it plays (decode_ahead.h).
 #include <malloc.h>
 
 #include <algorithm>
