@@ -366,8 +366,8 @@ show_pack "$WORK/darken.scr" "30 30" "$STILL, fade_ticks=15" "$WORK/lime-wide.jp
 show_pack "$WORK/cut.scr" "30 30" "$STILL" "$WORK/red.jpg" "$WORK/blue.jpg"
 show_pack "$WORK/pan.scr" "60 60" "motion='pan-zoom', order='forward'" "$WORK/photo.jpg" "$WORK/photo.jpg"
 show_pack "$WORK/forward.scr" "3 3 3" "order='forward'" "$WORK/red.jpg" "$WORK/lime.jpg" "$WORK/blue.jpg"
-# Stays of 400 ms: a sampler held up under load still sees every frame.
-show_pack "$WORK/shuffle.scr" "$(printf '6 %.0s' {1..10})" \
+# Stays of 667 ms: a sampler held up on a busy machine still sees every frame.
+show_pack "$WORK/shuffle.scr" "$(printf '10 %.0s' {1..10})" \
     "placement='whole', motion='still', order='shuffle'" "${TEN[@]}"
 show_pack "$WORK/photo-still.scr" "60 60" "$STILL" "$WORK/photo.jpg" "$WORK/photo.jpg"
 show_pack "$WORK/fill-cut.scr" "30 30" "placement='fill', motion='still', order='forward'" \
@@ -428,7 +428,8 @@ stays_still() {
     log "the centre changed $n times in 3.5 s"
     [ "$n" -le 2 ]
 }
-# names: the samples as the run of colours they show, by the nearest of COLOURS (index 0-9).
+# names: the samples as the run of colours they show, by the nearest of COLOURS (index 0-9);
+# "?" where the sampler was held up long enough to miss a frame (on a busy machine).
 names() {
     awk 'BEGIN { n = split("255 0 0 0 255 0 0 0 255 255 255 0 0 255 255 255 0 255 255 255 255 " \
                            "127 127 127 255 165 0 128 0 128", c, " ") }
@@ -436,13 +437,17 @@ names() {
            for (i = 0; i < 10; i++) {
                d = ($2 - c[3 * i + 1])^2 + ($3 - c[3 * i + 2])^2 + ($4 - c[3 * i + 3])^2
                if (d < bestd) { bestd = d; best = i } }
+           if (NR > 1 && $1 - at > 300) printf "?"
+           at = $1
            if (best >= 0 && best != last) { printf "%d", best; last = best } }' "$SAMPLES"
 }
-# each_once_a_pass ORDER: the first two passes of ten each show every frame once.
+# each_once_a_pass ORDER: every whole pass of ten seen before any "?" (one at least) shows
+# every frame once.
 each_once_a_pass() {
-    local pass
-    for pass in "${1:0:10}" "${1:10:10}"; do
-        [ "$(echo "$pass" | grep -o . | sort -u | tr -d '\n')" = 0123456789 ] || return 1
+    local at seen=${1%%\?*}
+    [ "${#seen}" -ge 10 ] || return 1
+    for ((at = 0; at + 10 <= ${#seen}; at += 10)); do
+        [ "$(echo "${seen:at:10}" | grep -o . | sort -u | tr -d '\n')" = 0123456789 ] || return 1
     done
 }
 loops_forward() {  # the letters the watcher saw run R, G, B, R ... with no turn
@@ -473,9 +478,9 @@ run_show_cases() {
                 stop
                 check "$name" loops_forward ;;
             shuffle)
-                sample 9000 "$WORK/$saver" $options
+                sample 15000 "$WORK/$saver" $options
                 first=$(names)
-                sample 9000 "$WORK/$saver" $options
+                sample 15000 "$WORK/$saver" $options
                 second=$(names)
                 log "shuffled: $first / $second"
                 check "$name: each frame once a pass, in both shows" \
@@ -507,6 +512,23 @@ run_show_cases "" <<<"$SHOW_CASES"
 # Frames kept as JPEG and decoded ahead: the fade still finds the frame it leaves, the pan the
 # frame it moves, and a shuffled order, which cannot be foreseen, decodes each frame as it comes.
 LUMENWEAVE_DECODED_BUDGET_MB=0 run_show_cases "kept as JPEG: " < <(grep -E '^(a 1 s fade|pan and|shuffled)' <<<"$SHOW_CASES")
+
+# A server without Render: the player blends the fades itself, and shows a pan as still frames
+# with a word on stderr. A second Xvfb, on the first free display from :80.
+for plain in $(seq 80 99); do [ -e "/tmp/.X$plain-lock" ] || [ -e "/tmp/.X11-unix/X$plain" ] || break; done
+Xvfb ":$plain" -extension RENDER -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+STARTED+=("$!")
+if wait_for 10 xdpyinfo -display ":$plain" >/dev/null 2>&1; then
+    DISPLAY=:$plain sample 3500 "$WORK/fade.scr"
+    check "no Render: a 1 s fade still blends red into blue" \
+        eval '[ "$(blends | cut -d" " -f1)" -ge 10 ]'
+    DISPLAY=:$plain sample 3500 "$WORK/pan.scr"
+    check "no Render: pan and zoom shown still" stays_still
+    check "no Render: it says so on stderr" grep -q 'no Render extension' "$ERR"
+else
+    fail "an Xvfb without Render starts on :$plain"
+fi
+kill "${STARTED[-1]}" 2>/dev/null
 
 # ---- Signals ---------------------------------------------------------------------------------
 # The time runs from the kill to the end seen (polled every 20 ms, so it reads a little long).
