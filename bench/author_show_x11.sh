@@ -14,8 +14,9 @@
 #   bash bench/author_show_x11.sh [PLAYER] [TEMPLATE]
 #     defaults: build/native/lumenweave-x11 build/win64/lumenweave.scr
 #   BENCH_SECONDS (30)   seconds each show is measured
-#   BENCH_PHOTOS (/usr/share/backgrounds): JPEGs under it become the frames (at most 8): the
-#     wallpapers of Debian's mate-backgrounds and gnome-backgrounds.
+#   BENCH_PHOTOS (/usr/share/backgrounds): JPEGs under it become the frames (at most 8, the
+#     photos of nature first): the wallpapers of Debian's mate-backgrounds and
+#     gnome-backgrounds.
 #
 # Needs Xvfb, xrestop, ImageMagick, python3. Run it on a quiet machine: it prints the load
 # average at its start and end.
@@ -33,7 +34,12 @@ die() { echo "author_show_x11.sh: $*" >&2; exit 1; }
 [ -x "$player" ] || die "no player at $player"
 [ -f "$template" ] || die "no template player at $template"
 for tool in Xvfb xrestop convert python3; do command -v "$tool" >/dev/null || die "$tool is missing"; done
-mapfile -t sources < <(find "$photos" -name '*.jpg' -size +200k 2>/dev/null | sort | head -8)
+# Photos first (a folder named nature), one size of each picture (Elephants_3840x2160.jpg is
+# Elephants.jpg again).
+mapfile -t sources < <(find "$photos" -name '*.jpg' -size +200k 2>/dev/null |
+    awk '{ stem = $0; sub(/.*\//, "", stem); sub(/(_[0-9]+x[0-9]+)?\.jpg$/, "", stem)
+           print (index($0, "/nature/") ? 0 : 1), stem, $0 }' |
+    sort | awk '!seen[$2]++ { print $3 }' | head -8)
 [ "${#sources[@]}" -ge 2 ] ||
     die "fewer than two photos under $photos (apt-get install mate-backgrounds gnome-backgrounds)"
 

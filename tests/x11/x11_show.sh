@@ -517,7 +517,8 @@ LUMENWEAVE_DECODED_BUDGET_MB=0 run_show_cases "kept as JPEG: " < <(grep -E '^(a 
 # with a word on stderr. A second Xvfb, on the first free display from :80.
 for plain in $(seq 80 99); do [ -e "/tmp/.X$plain-lock" ] || [ -e "/tmp/.X11-unix/X$plain" ] || break; done
 Xvfb ":$plain" -extension RENDER -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-STARTED+=("$!")
+plain_pid=$!
+STARTED+=("$plain_pid")
 if wait_for 10 xdpyinfo -display ":$plain" >/dev/null 2>&1; then
     DISPLAY=:$plain sample 3500 "$WORK/fade.scr"
     check "no Render: a 1 s fade still blends red into blue" \
@@ -528,7 +529,8 @@ if wait_for 10 xdpyinfo -display ":$plain" >/dev/null 2>&1; then
 else
     fail "an Xvfb without Render starts on :$plain"
 fi
-kill "${STARTED[-1]}" 2>/dev/null
+kill "$plain_pid" 2>/dev/null
+wait "$plain_pid" 2>/dev/null
 
 # ---- Signals ---------------------------------------------------------------------------------
 # The time runs from the kill to the end seen (polled every 20 ms, so it reads a little long).
