@@ -42,7 +42,7 @@ struct Option {
     std::string (*apply)(Reading&, const std::string& value, bool off);
 };
 
-enum class Section { Where, Options };
+enum class Section { Where, Options, Show };
 
 struct Entry {
     Section section;
@@ -53,6 +53,28 @@ std::string Stored(std::optional<std::string>& into, bool off) {
     into = off ? "0" : "1";
     return {};
 }
+
+// The words of a show choice, in the order of its enumeration.
+constexpr const char* kPlacementWords[] = {"viewer", "whole", "fill"};
+constexpr const char* kMotionWords[] = {"viewer", "still", "pan-zoom"};
+constexpr const char* kOrderWords[] = {"viewer", "forward", "shuffle"};
+
+template <typename Choice, std::size_t N>
+std::string Chosen(std::optional<Choice>& into, const char* const (&words)[N],
+                   const std::string& value) {
+    for (std::size_t i = 0; i < N; ++i)
+        if (value == words[i]) {
+            into = static_cast<Choice>(i);
+            return {};
+        }
+    std::string error = "needs one of";
+    for (std::size_t i = 0; i < N; ++i) error += std::string(i ? ", " : " ") + words[i];
+    return error;
+}
+
+constexpr int kTicksPerSecond = 15;  // at the default speed
+constexpr int kLongestFadeSeconds = 2184;
+constexpr int kMostFractionDigits = 9;
 
 const Entry kOptions[] = {
     {Section::Where,
@@ -118,6 +140,50 @@ const Entry kOptions[] = {
       // included, exactly as it reads the stored option.
       [](Reading& r, const std::string& value, bool) {
           r.options.speed = value;
+          return std::string();
+      }}},
+    {Section::Show,
+     {"--placement", "whole|fill|viewer", "needs whole, fill or viewer", nullptr,
+      [] {
+          return std::string(
+              "each frame whole at its own shape, or filling the screen (what "
+              "overhangs cut), or as --stretch says");
+      },
+      [](Reading& r, const std::string& value, bool) {
+          return Chosen(r.options.placement, kPlacementWords, value);
+      }}},
+    {Section::Show,
+     {"--motion", "still|pan-zoom|viewer", "needs still, pan-zoom or viewer", nullptr,
+      [] {
+          return std::string(
+              "frames in place, or drifting and zooming slowly over the whole "
+              "screen, or as --moving says");
+      },
+      [](Reading& r, const std::string& value, bool) {
+          return Chosen(r.options.motion, kMotionWords, value);
+      }}},
+    {Section::Show,
+     {"--order", "forward|shuffle|viewer", "needs forward, shuffle or viewer", nullptr,
+      [] {
+          return std::string(
+              "1, 2, ..., N, 1 ...; or every frame once a pass in a new order each "
+              "pass; or as --reverse says");
+      },
+      [](Reading& r, const std::string& value, bool) {
+          return Chosen(r.options.order, kOrderWords, value);
+      }}},
+    {Section::Show,
+     {"--fade", "SECONDS", "needs seconds from 0 to 2184", nullptr,
+      [] {
+          return std::string(
+              "each frame fades into the next over SECONDS at the default speed "
+              "(in ticks of 1/15 s, which Speed scales), 0 to 2184; 0 cuts");
+      },
+      [](Reading& r, const std::string& value, bool) {
+          const std::optional<std::uint16_t> ticks = FadeTicksOf(value);
+          if (!ticks) return std::string("needs seconds from 0 to 2184");
+          r.options.fadeTicks = ticks;
+          r.options.fadeText = value;
           return std::string();
       }}},
     {Section::Options,
@@ -222,15 +288,51 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
     return {options, {}};
 }
 
+std::optional<std::uint16_t> FadeTicksOf(const std::string& seconds) {
+    std::uint64_t whole = 0, fraction = 0, scale = 1;
+    std::size_t at = 0;
+    while (at < seconds.size() && seconds[at] >= '0' && seconds[at] <= '9' && whole <= 1000000)
+        whole = whole * 10 + std::uint64_t(seconds[at++] - '0');
+    const std::size_t wholeDigits = at;
+    std::size_t fractionDigits = 0;
+    if (at < seconds.size() && seconds[at] == '.')
+        for (++at; at < seconds.size() && seconds[at] >= '0' && seconds[at] <= '9'; ++at) {
+            if (++fractionDigits > kMostFractionDigits) return std::nullopt;
+            fraction = fraction * 10 + std::uint64_t(seconds[at] - '0');
+            scale *= 10;
+        }
+    if (at != seconds.size() || wholeDigits + fractionDigits == 0) return std::nullopt;
+    const std::uint64_t exact = (whole * scale + fraction) * kTicksPerSecond;  // in 1/scale ticks
+    if (whole * scale + fraction > std::uint64_t(kLongestFadeSeconds) * scale) return std::nullopt;
+    std::uint64_t ticks = exact / scale;
+    const std::uint64_t rest = exact % scale;
+    if (rest * 2 > scale || (rest * 2 == scale && ticks % 2 == 1)) ++ticks;
+    return static_cast<std::uint16_t>(ticks);
+}
+
+std::string ShowOptionWords(const CommandOptions& options) {
+    std::string words;
+    if (options.placement)
+        words += std::string(" --placement ") + kPlacementWords[int(*options.placement)];
+    if (options.motion) words += std::string(" --motion ") + kMotionWords[int(*options.motion)];
+    if (options.order) words += std::string(" --order ") + kOrderWords[int(*options.order)];
+    if (options.fadeTicks) words += " --fade " + options.fadeText;
+    return words;
+}
+
 std::string UsageText(const std::string& program) {
     std::string text = "usage: " + program + " [options] [[--saver] SAVER.scr]\n" +
                        "Plays a Lumenweave saver on X11.\n\n" + "Where it draws:\n" +
                        Wrapped("(none)",
                                "its own full-screen window; a key, a click or a move "
                                "of the mouse ends it");
-    for (Section section : {Section::Where, Section::Options}) {
+    for (Section section : {Section::Where, Section::Options, Section::Show}) {
         if (section == Section::Options)
             text += "\nOptions (the defaults are the saver's own defaults):\n";
+        if (section == Section::Show)
+            text +=
+                "\nThe show (each given one wins over the saver's own choice; viewer leaves it "
+                "to\n--stretch, --moving and --reverse):\n";
         for (const Entry& entry : kOptions) {
             if (entry.section != section) continue;
             const Option& o = entry.option;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "common/show_choices.h"
+
 namespace platform::x11 {
 
 enum class Target {
@@ -22,6 +24,13 @@ struct CommandOptions {
     std::string saverPath;       // empty when none was given: the program plays its default
     // Each option as the settings store would hold it; absent ones read as the defaults.
     std::optional<std::string> moving, stretch, reverse, speed;
+    // The author's show's choices the line fixes over the saver's, each alone; absent ones
+    // leave the saver's. The fade keeps the seconds as given, for the line written back.
+    std::optional<PlacementChoice> placement;
+    std::optional<MotionChoice> motion;
+    std::optional<OrderChoice> order;
+    std::optional<std::uint16_t> fadeTicks;
+    std::string fadeText;
     bool help = false;
     // --add-to-xscreensaver SAVER: adds the saver to ~/.xscreensaver instead of playing.
     std::optional<std::string> addToXscreensaver;
@@ -34,5 +43,11 @@ struct ParseResult {
 
 ParseResult ParseCommandLine(const std::vector<std::string>& arguments);
 std::string UsageText(const std::string& program);
+// The show options given, spelt as the line takes them (" --placement whole --fade 1"), or
+// empty.
+std::string ShowOptionWords(const CommandOptions& options);
+// SECONDS of a fade at the default speed as ticks of 1/15 s, halves to the even tick; empty
+// when the text is no number of seconds from 0 to 2184.
+std::optional<std::uint16_t> FadeTicksOf(const std::string& seconds);
 
 }  // namespace platform::x11

@@ -6,12 +6,15 @@
 #include <X11/cursorfont.h>
 #include <X11/extensions/Xrandr.h>
 
+#include <chrono>
 #include <cstring>
 
 #include "common/credit_line.h"
 #include "common/screen_units.h"
 #include "platform/events.h"
 #include "platform/platform.h"
+#include "platform/x11/decode_ahead.h"
+#include "platform/x11/show_drawing.h"
 #include "platform/x11/x11_host.h"
 
 namespace {
@@ -210,6 +213,7 @@ void UnloadDisplayWindow() {
     if (!w.loaded || w.unloading) return;
     w.unloading = true;
     frmDisplay_Unload();
+    x11::FreeBufferPicture();
     if (w.buffer) XFreePixmap(Host.display, w.buffer);
     if (w.blankCursor) XFreeCursor(Host.display, w.blankCursor);
     if (w.gc) XFreeGC(Host.display, w.gc);
@@ -266,10 +270,12 @@ bool SetBufferSize(int width, int height) {
     auto& w = Host.window;
     if (width <= 0 || height <= 0 || width > 32767 || height > 32767) return false;
     if (width == w.pixmapW && height == w.pixmapH && w.buffer) return true;
+    x11::FreeBufferPicture();
     if (w.buffer) XFreePixmap(Host.display, w.buffer);
     w.buffer = XCreatePixmap(Host.display, w.window, width, height, Host.layout.depth);
     w.pixmapW = width;
     w.pixmapH = height;
+    x11::MakeBufferPicture();
     return true;
 }
 
@@ -282,7 +288,10 @@ void ClearBuffer(int width, int height) {
 
 void CopyBufferToWindow(int x, int y, int width, int height) {
     auto& w = Host.window;
-    if (w.buffer) XCopyArea(Host.display, w.buffer, w.window, w.gc, 0, 0, width, height, x, y);
+    if (!w.buffer) return;
+    XCopyArea(Host.display, w.buffer, w.window, w.gc, 0, 0, width, height, x, y);
+    if (Host.drawings++ == 0) Host.firstDrawingMs = MillisecondsNow();
+    x11::DrawingShown();
 }
 
 // The window was cleared before the layout that shows the label: it is drawn at once.
@@ -300,5 +309,48 @@ void DrawLabel(LabelBox box, int x, int y, int width, int height) {
 // The event loop ticks while the interval is set (event_loop.cpp).
 void StartTimer(std::uint32_t milliseconds) { Host.window.timerMs = milliseconds; }
 void StopTimer() { Host.window.timerMs = 0; }
+void StartSmoothTimer(std::uint32_t milliseconds) { Host.window.smoothMs = milliseconds; }
+void StopSmoothTimer() { Host.window.smoothMs = 0; }
+
+std::uint32_t MillisecondsNow() {
+    using namespace std::chrono;
+    return static_cast<std::uint32_t>(
+        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// The rate of the mode the primary monitor's controller shows (else the first one lit), from
+// the server's current configuration: asking for it does not make the server probe the
+// outputs again. 0 where the server has no RandR 1.3 or the mode gives no timings.
+int DisplayRefreshRate() {
+    ::Display* d = Host.display;
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (!d || !XRRQueryExtension(d, &event, &error) || !XRRQueryVersion(d, &major, &minor) ||
+        major * 100 + minor < 103)
+        return 0;
+    const Window root = RootWindow(d, Host.screen);
+    XRRScreenResources* resources = XRRGetScreenResourcesCurrent(d, root);
+    if (!resources) return 0;
+    RRCrtc crtc = 0;
+    const RROutput primary = XRRGetOutputPrimary(d, root);
+    if (XRROutputInfo* output = primary ? XRRGetOutputInfo(d, resources, primary) : nullptr) {
+        crtc = output->crtc;
+        XRRFreeOutputInfo(output);
+    }
+    double rate = 0;
+    for (int i = -1; i < resources->ncrtc && rate == 0; ++i) {
+        const RRCrtc id = i < 0 ? crtc : resources->crtcs[i];
+        if (!id) continue;
+        XRRCrtcInfo* info = XRRGetCrtcInfo(d, resources, id);
+        if (!info) continue;
+        for (int m = 0; m < resources->nmode; ++m) {
+            const XRRModeInfo& mode = resources->modes[m];
+            if (mode.id == info->mode && mode.hTotal && mode.vTotal)
+                rate = double(mode.dotClock) / (double(mode.hTotal) * mode.vTotal);
+        }
+        XRRFreeCrtcInfo(info);
+    }
+    XRRFreeScreenResources(resources);
+    return static_cast<int>(rate + 0.5);
+}
 
 }  // namespace platform

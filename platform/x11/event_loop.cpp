@@ -52,12 +52,36 @@ bool LaterResizePending(const XEvent& event) {
            (XPutBackEvent(Host.display, &later), true);
 }
 
+// One of the loop's two timers: tmrDisplay, or tmrSmooth that draws fades and pans between
+// its ticks. Each runs while its interval is set; a late tick is not made up for.
+struct LoopTimer {
+    bool running = false;
+    Clock::time_point next;
+
+    // True when it is time to tick (and the next tick is set).
+    bool Due(std::uint32_t intervalMs, Clock::time_point now) {
+        const auto interval = std::chrono::milliseconds(intervalMs);
+        if (intervalMs > 0 && !running) next = now + interval;
+        running = intervalMs > 0;
+        if (!running || now < next) return false;
+        next += interval;
+        if (next <= now) next = now + interval;
+        return true;
+    }
+    int MsUntil(Clock::time_point now) const {
+        return running ? static_cast<int>(
+                             std::chrono::ceil<std::chrono::milliseconds>(next - now).count())
+                       : -1;
+    }
+};
+
+int Sooner(int a, int b) { return a < 0 ? b : b < 0 ? a : a < b ? a : b; }
+
 }  // namespace
 
 void RunEventLoop() {
     ::Display* d = Host.display;
-    Clock::time_point nextTick = Clock::now();
-    bool ticking = false;
+    LoopTimer display, smooth;
     while (Host.window.loaded && !StopRequested) {
         while (XPending(d) && Host.window.loaded && !StopRequested) {
             XEvent event;
@@ -66,24 +90,19 @@ void RunEventLoop() {
         }
         if (!Host.window.loaded || StopRequested) break;
 
-        const bool timerOn = Host.window.timerMs > 0;
-        const auto interval = std::chrono::milliseconds(Host.window.timerMs);
         Clock::time_point now = Clock::now();
-        if (timerOn && !ticking) nextTick = now + interval;
-        ticking = timerOn;
-        if (ticking && now >= nextTick) {
+        if (display.Due(Host.window.timerMs, now)) {
             tmrDisplay_Timer();
             XFlush(d);
-            // A late tick is not made up for: the next one comes an interval after it.
-            nextTick += interval;
-            if (nextTick <= now) nextTick = now + interval;
+            continue;
+        }
+        if (smooth.Due(Host.window.smoothMs, now)) {
+            tmrSmooth_Timer();
+            XFlush(d);
             continue;
         }
         XFlush(d);
-        int timeout = -1;
-        if (ticking)
-            timeout = static_cast<int>(
-                std::chrono::ceil<std::chrono::milliseconds>(nextTick - now).count());
+        const int timeout = Sooner(display.MsUntil(now), smooth.MsUntil(now));
         pollfd waits[2] = {{ConnectionNumber(d), POLLIN, 0}, {Host.wakePipe[0], POLLIN, 0}};
         poll(waits, 2, timeout);
     }

@@ -109,6 +109,9 @@ int main(int argc, char** argv) {
             platform::x11::ShowReasonUntilEnded(
                 {"Lumenweave cannot play this saver:", options.saverPath, reason});
     }
+    if (std::getenv("LUMENWEAVE_COUNT_DRAWINGS"))
+        std::fprintf(stderr, "%s: %u drawings in %u ms from the first\n", program.c_str(),
+                     Host.drawings, platform::MillisecondsNow() - Host.firstDrawingMs);
     XCloseDisplay(Host.display);
     if (platform::x11::StopRequested) return 0;
     return reason.empty() ? 0 : kFailedStatus;

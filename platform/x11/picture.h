@@ -31,6 +31,11 @@ namespace platform::x11 {
 void ScaleNearest(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, int toW,
                   int toH);
 
+// Averaged over the pixels each covers where it shrinks both ways (photos of the author's show,
+// kept at their drawn size), else nearest pixel; `smooth` false always takes the nearest.
+void ScalePicture(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, int toW,
+                  int toH, bool smooth);
+
 // The decoded frames a copy of the player may keep, in its own memory and the X server's.
 std::uint64_t DecodedFramesBudget();
 

@@ -1,8 +1,10 @@
 // Pictures: frames decoded by libjpeg on worker threads, straight into the server's
 // pixel layout. A picture goes to the server the first time it is drawn, at the size it is
 // drawn (the layout draws every frame at one size), and its pixels then leave this process:
-// each tick is a copy between pixmaps in the server. A saver whose decoded frames would pass
-// the memory budget is kept as JPEG and decoded ahead as it plays (decode_ahead.h).
+// each tick is a copy between pixmaps in the server. In the author's show each picture goes
+// at one size of its own instead, and the server scales it to each box (show_drawing.h). A
+// saver whose decoded frames would pass the memory budget is kept as JPEG and decoded ahead as
+// it plays (decode_ahead.h).
 #include <malloc.h>
 
 #include <algorithm>
@@ -21,6 +23,7 @@
 #include "platform/x11/decode_ahead.h"
 #include "platform/x11/jpeg_decoder.h"
 #include "platform/x11/picture.h"
+#include "platform/x11/show_drawing.h"
 #include "platform/x11/x11_host.h"
 
 namespace platform::x11 {
@@ -36,6 +39,40 @@ void ScaleNearest(const std::uint32_t* from, int fromW, int fromH, std::uint32_t
     }
 }
 
+void ScaleDownAveraged(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, int toW,
+                       int toH) {
+    std::vector<std::uint32_t> sums(std::size_t(toW) * 4);
+    for (int y = 0; y < toH; ++y) {
+        const int top = int(std::int64_t(y) * fromH / toH);
+        const int bottom = std::max(top + 1, int(std::int64_t(y + 1) * fromH / toH));
+        std::uint32_t* out = to + std::size_t(y) * toW;
+        for (int x = 0; x < toW; ++x) {
+            const int left = int(std::int64_t(x) * fromW / toW);
+            const int right = std::max(left + 1, int(std::int64_t(x + 1) * fromW / toW));
+            std::uint32_t sum[4] = {};
+            for (int row = top; row < bottom; ++row) {
+                const std::uint32_t* pixel = from + std::size_t(row) * fromW;
+                for (int column = left; column < right; ++column)
+                    for (int byte = 0; byte < 4; ++byte)
+                        sum[byte] += (pixel[column] >> (8 * byte)) & 0xff;
+            }
+            const std::uint32_t count = std::uint32_t(bottom - top) * (right - left);
+            std::uint32_t value = 0;
+            for (int byte = 0; byte < 4; ++byte)
+                value |= ((sum[byte] + count / 2) / count) << (8 * byte);
+            out[x] = value;
+        }
+    }
+}
+
+void ScalePicture(const std::uint32_t* from, int fromW, int fromH, std::uint32_t* to, int toW,
+                  int toH, bool smooth) {
+    if (smooth && toW <= fromW && toH <= fromH)
+        ScaleDownAveraged(from, fromW, fromH, to, toW, toH);
+    else
+        ScaleNearest(from, fromW, fromH, to, toW, toH);
+}
+
 }  // namespace platform::x11
 
 namespace {
@@ -44,7 +81,8 @@ using platform::Picture;
 using platform::x11::Host;
 
 // The frame's picture, or null with libjpeg's reason in `error`.
-Picture* Decode(const std::uint8_t* data, std::size_t size, std::string& error) {
+Picture* Decode(const std::uint8_t* data, std::size_t size, std::int32_t frame,
+                std::string& error) {
     platform::x11::DecodedJpeg decoded = platform::x11::DecodeJpeg(
         data, size, Host.layout.outputSpace, platform::x11::StopRequested);
     error = decoded.error;
@@ -57,6 +95,7 @@ Picture* Decode(const std::uint8_t* data, std::size_t size, std::string& error) 
     picture->width = decoded.width;
     picture->height = decoded.height;
     picture->pixels = std::move(decoded.pixels);
+    picture->frame = frame;
     return picture;
 }
 
@@ -84,7 +123,7 @@ int KeptSize(int drawn, int own) {
 
 // A picture kept as JPEG, at the size asked for: decoded (ahead, most often) and sent to the
 // server; the server keeps only the last few.
-Pixmap DrawnCompressed(Picture* picture, int width, int height) {
+Pixmap CompressedPixmap(Picture* picture, int width, int height) {
     if (!picture->pixmap || picture->pixmapW != width || picture->pixmapH != height) {
         platform::x11::PixelBuffer pixels = platform::x11::CompressedPixels(picture, width, height);
         if (!pixels) return 0;
@@ -97,11 +136,13 @@ Pixmap DrawnCompressed(Picture* picture, int width, int height) {
     return picture->pixmap;
 }
 
+}  // namespace
+
 // The picture's pixmap at the size asked for, made on its first use at that size.
-Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
+Pixmap platform::x11::PicturePixmap(const Picture* constPicture, int width, int height) {
     auto* picture = const_cast<Picture*>(constPicture);
     if (width <= 0 || height <= 0) return 0;
-    if (picture->jpeg) return DrawnCompressed(picture, width, height);
+    if (picture->jpeg) return CompressedPixmap(picture, width, height);
     if (picture->pixmap && picture->pixmapW == width && picture->pixmapH == height)
         return picture->pixmap;
     platform::x11::PixelBuffer source = std::move(picture->pixels);
@@ -123,7 +164,8 @@ Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
             picture->pixels = std::move(source);
             return 0;
         }
-        platform::x11::ScaleNearest(source.get(), sourceW, sourceH, scaled.get(), width, height);
+        platform::x11::ScalePicture(source.get(), sourceW, sourceH, scaled.get(), width, height,
+                                    Host.authorShow);
         upload = scaled.get();
     }
     if (picture->pixmap) XFreePixmap(Host.display, picture->pixmap);
@@ -133,10 +175,12 @@ Pixmap DrawnPixmap(const Picture* constPicture, int width, int height) {
     return picture->pixmap;
 }
 
+namespace {
+
 void Paint(Drawable target, const Picture* picture, int x, int y, int width, int height) {
     if (!picture || !Host.window.loaded || width <= 0 || height <= 0) return;
     const int keptW = KeptSize(width, picture->width), keptH = KeptSize(height, picture->height);
-    const Pixmap pixmap = DrawnPixmap(picture, keptW, keptH);
+    const Pixmap pixmap = platform::x11::PicturePixmap(picture, keptW, keptH);
     if (!pixmap) return;
     if (keptW == width && keptH == height)
         XCopyArea(Host.display, pixmap, target, Host.window.gc, 0, 0, width, height, x, y);
@@ -150,7 +194,7 @@ namespace platform {
 
 Picture* DecodeJpeg(const std::uint8_t* data, std::size_t size) {
     std::string error;
-    return Decode(data, size, error);
+    return Decode(data, size, 0, error);
 }
 
 // Workers take the frames in the order they were queued; each writes its own slot. The first
@@ -187,7 +231,7 @@ struct DecodeQueue {
                 picture = Compressed(std::move(job.data), job.size, job.frame);
                 error = "its frame header gives no size the player can show";
             } else {
-                picture = Decode(job.data.get(), job.size, error);
+                picture = Decode(job.data.get(), job.size, job.frame, error);
                 job.data.reset();
             }
             std::lock_guard<std::mutex> hold(lock);
@@ -264,10 +308,14 @@ std::uint64_t MemoryLeftForPictures() {
 
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {
     Paint(Host.window.window, picture, x, y, width, height);
+    x11::DrawingShown();
 }
 
 void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int height) {
-    if (Host.window.buffer) Paint(Host.window.buffer, picture, x, y, width, height);
+    if (Host.authorShow)
+        x11::PaintInShow(picture, x, y, width, height, 255);
+    else if (Host.window.buffer)
+        Paint(Host.window.buffer, picture, x, y, width, height);
 }
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 
 #include "common/setting_keys.h"
 #include "platform/platform.h"
+#include "platform/x11/show_drawing.h"
 #include "platform/x11/x11_host.h"
 
 namespace {
@@ -64,6 +65,19 @@ void SeedRandomFromClock() {
 }
 
 float NextRandom() { return Host.random.Next(); }
+
+// The command line's show options win over the saver's choices, each alone; the choices then
+// in force tell the back end how to keep the pictures and which frames to decode ahead.
+void ApplyShowChoiceOverrides(ShowChoices& choices) {
+    const auto& o = Host.options;
+    if (o.placement) choices.placement = *o.placement;
+    if (o.motion) choices.motion = *o.motion;
+    if (o.order) choices.order = *o.order;
+    if (o.fadeTicks) choices.fadeTicks = *o.fadeTicks;
+    x11::FitChoicesToServer(choices);
+    Host.authorShow = !choices.AllViewer();
+    Host.order = choices.order;
+}
 
 void SetScreenSaverRunningFlag(std::int32_t) {}
 

@@ -6,12 +6,14 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <atomic>
 #include <csignal>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/random_sequence.h"
+#include "common/show_choices.h"
 #include "platform/x11/command_options.h"
 
 namespace platform::x11 {
@@ -34,8 +36,10 @@ struct DrawingWindow {
     int screenWidth = 0, screenHeight = 0;  // what the layout measures frames against
     GC gc = nullptr;
     Pixmap buffer = 0;             // P
+    XID bufferPicture = 0;         // P as the Render extension draws on it, made with P
     int pixmapW = 0, pixmapH = 0;  // the size P's pixmap was made at
     std::uint32_t timerMs = 0;     // the event loop's timer: its interval, 0 while stopped
+    std::uint32_t smoothMs = 0;    // tmrSmooth's interval, 0 while stopped
     Cursor blankCursor = 0;        // a hidden pointer's shape
 };
 
@@ -56,6 +60,14 @@ struct X11Host {
     std::uint64_t memoryLeft = 0;  // what the loader was told it could decode into
     bool keepCompressed = false;   // the frames pass the budget: kept as JPEG, decoded ahead
     int wakePipe[2] = {-1, -1};
+    // The show the core laid out, as its choices came through ApplyShowChoiceOverrides: the
+    // author's show keeps each picture at one size and has the server scale it smoothly.
+    std::atomic<bool> authorShow{false};
+    OrderChoice order = OrderChoice::Viewer;
+    // Copies of P to the window, and when the first was made: bench/author_show_x11.sh reads
+    // them (LUMENWEAVE_COUNT_DRAWINGS) to count the drawings a second of fades and pans.
+    std::uint32_t drawings = 0;
+    std::uint32_t firstDrawingMs = 0;
 };
 
 extern X11Host Host;
@@ -82,5 +94,8 @@ void CopyScaled(Pixmap source, int sourceW, int sourceH, Drawable target, int x,
                 int height);
 // Reads a pixmap's pixels back (to scale a picture drawn at a second size).
 bool ReadPixmap(Pixmap pixmap, int width, int height, std::uint32_t* out);
+// P as Render draws on it, made when P is; and let go of with P.
+void MakeBufferPicture();
+void FreeBufferPicture();
 
 }  // namespace platform::x11

@@ -73,7 +73,7 @@ std::string ProgramsEntry(const std::string& saverPath, const CommandOptions& op
     if (options.reverse == "0") entry += " --no-reverse";
     if (options.speed && *options.speed != std::to_string(kDefaultSpeed))
         entry += " --speed " + ShellWord(*options.speed);
-    return entry + " --saver " + ShellWord(saverPath);
+    return entry + ShowOptionWords(options) + " --saver " + ShellWord(saverPath);
 }
 
 std::string WithEntryInPrograms(const std::string& file, const std::string& entry) {

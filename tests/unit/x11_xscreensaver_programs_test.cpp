@@ -31,6 +31,15 @@ TEST(X11XscreensaverPrograms, TheEntryCarriesTheOptionsThatDifferFromTheDefaults
         ProgramsEntry("/a.scr", options),
         "\"Lumenweave\" lumenweave-x11 --root --no-moving --stretch --speed 120 --saver /a.scr");
     options = {};
+    options.placement = PlacementChoice::Whole;
+    options.motion = MotionChoice::PanZoom;
+    options.order = OrderChoice::Forward;
+    options.fadeTicks = 8;
+    options.fadeText = "0.5";
+    EXPECT_EQ(ProgramsEntry("/a.scr", options),
+              "\"Lumenweave\" lumenweave-x11 --root --placement whole --motion pan-zoom --order "
+              "forward --fade 0.5 --saver /a.scr");
+    options = {};
     options.speed = "75";
     options.moving = "1";
     EXPECT_EQ(ProgramsEntry("/a.scr", options),

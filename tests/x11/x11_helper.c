@@ -12,6 +12,9 @@
  *                                "LETTER MS" each time it turns red, green or blue: the letter
  *                                and the milliseconds since the first letter, so the spans
  *                                between lines are how long each frame stayed.
+ *   x11_helper samples X Y MS    reads the same pixel every 10 ms for MS ms and prints a line
+ *                                "MS R G B" for each read: the milliseconds since the start
+ *                                and the colour, for fades and pans, whose colours are mixed.
  *
  * The watcher exists because one screenshot with import takes longer than a tick of a show
  * sped up enough to run its frames through in a few seconds; a 1 x 1 read takes a millisecond.
@@ -118,6 +121,22 @@ static int changes(Display* d, int x, int y, long long ms) {
     return 0;
 }
 
+static int samples(Display* d, int x, int y, long long ms) {
+    const Window root = DefaultRootWindow(d);
+    const long long start = now_ms(), end = start + ms;
+    while (now_ms() < end) {
+        XImage* image = XGetImage(d, root, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (!image) return 1;
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        XDestroyImage(image);
+        printf("%lld %lu %lu %lu\n", now_ms() - start, (pixel >> 16) & 0xff, (pixel >> 8) & 0xff,
+               pixel & 0xff);
+        struct timespec pause = {0, 10 * 1000 * 1000};
+        nanosleep(&pause, NULL);
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     Display* d = XOpenDisplay(NULL);
     if (!d) {
@@ -130,6 +149,9 @@ int main(int argc, char** argv) {
         return watch(d, atoi(argv[2]), atoi(argv[3]), atoll(argv[4]), atoi(argv[5]));
     if (argc == 5 && strcmp(argv[1], "changes") == 0)
         return changes(d, atoi(argv[2]), atoi(argv[3]), atoll(argv[4]));
-    fprintf(stderr, "usage: x11_helper host X Y W H | watch X Y MS N | changes X Y MS\n");
+    if (argc == 5 && strcmp(argv[1], "samples") == 0)
+        return samples(d, atoi(argv[2]), atoi(argv[3]), atoll(argv[4]));
+    fprintf(stderr,
+            "usage: x11_helper host X Y W H | watch X Y MS N | changes X Y MS | samples X Y MS\n");
     return 2;
 }

@@ -41,7 +41,7 @@ trap 'exit 130' INT TERM HUP  # through the EXIT trap, which ends what was start
 "$PLAYER" --help >"$WORK/help.out" 2>&1
 check "--help exits with status 0" [ $? = 0 ]
 check "--help lists every option" bash -c 'for o in --window --root --window-id --add-to-xscreensaver --moving --no-moving \
-    --stretch --no-stretch --reverse --no-reverse --speed --help; do
+    --stretch --no-stretch --reverse --no-reverse --speed --help --placement --motion --order --fade; do
     grep -q -- " $o" "$1" || { echo "  --help does not list $o"; exit 1; }; done' - "$WORK/help.out"
 "$PLAYER" --bogus some.scr >/dev/null 2>"$WORK/bogus.err"
 check "an unknown option exits with status 2" [ $? = 2 ]
@@ -330,6 +330,207 @@ at_first_size() {  # six screenshots, whichever frame each shows
 }
 check "mixed sizes: every frame drawn at the first one's size (400x600+312+84)" at_first_size
 stop
+
+# ---- The author's show -----------------------------------------------------------------------
+# Savers with a show record (scripts/saver_format.py), sampled on the screen: whole frames at
+# their own shape, fades that pass through blends of the two frames, pans that keep changing a
+# pixel, the forward and shuffled orders, and the command line's show options over the record.
+# show_pack OUT "TICKS..." "CHOICES" FRAME.jpg...: CHOICES as show() takes them, in Python
+# ("placement='whole', fade_ticks=15"), or "none" for a saver without a show record.
+show_pack() {
+    python3 - "$ROOT/scripts" "$TEMPLATE" "$@" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[1])
+from saver_format import saver, durations, show
+template, out, ticks, choices, *frames = sys.argv[2:]
+data = saver(open(template, "rb").read(), *[open(f, "rb").read() for f in frames], hide_credit=1)
+data += durations([int(t) for t in ticks.split()])
+if choices != "none":
+    data += eval("show(" + choices + ")")
+open(out, "wb").write(data)
+PY
+}
+convert -size 300x200 xc:lime -quality 92 "$WORK/lime-wide.jpg"
+convert -size 640x480 gradient:red-blue -rotate 30 -gravity center -extent 640x480 \
+    -quality 92 "$WORK/photo.jpg"
+COLOURS=(red lime blue yellow cyan magenta white gray50 orange purple)
+TEN=()
+for colour in "${COLOURS[@]}"; do
+    convert -size 200x300 "xc:$colour" -quality 92 "$WORK/ten-$colour.jpg"
+    TEN+=("$WORK/ten-$colour.jpg")
+done
+STILL="placement='whole', motion='still', order='forward'"
+show_pack "$WORK/shape.scr" "15 60" "$STILL" "$WORK/lime-wide.jpg" "$WORK/red.jpg"
+show_pack "$WORK/fade.scr" "30 30" "$STILL, fade_ticks=15" "$WORK/red.jpg" "$WORK/blue.jpg"
+show_pack "$WORK/darken.scr" "30 30" "$STILL, fade_ticks=15" "$WORK/lime-wide.jpg" "$WORK/red.jpg"
+show_pack "$WORK/cut.scr" "30 30" "$STILL" "$WORK/red.jpg" "$WORK/blue.jpg"
+show_pack "$WORK/pan.scr" "60 60" "motion='pan-zoom', order='forward'" "$WORK/photo.jpg" "$WORK/photo.jpg"
+show_pack "$WORK/forward.scr" "3 3 3" "order='forward'" "$WORK/red.jpg" "$WORK/lime.jpg" "$WORK/blue.jpg"
+# Stays of 667 ms: a sampler held up on a busy machine still sees every frame.
+show_pack "$WORK/shuffle.scr" "$(printf '10 %.0s' {1..10})" \
+    "placement='whole', motion='still', order='shuffle'" "${TEN[@]}"
+show_pack "$WORK/photo-still.scr" "60 60" "$STILL" "$WORK/photo.jpg" "$WORK/photo.jpg"
+show_pack "$WORK/fill-cut.scr" "30 30" "placement='fill', motion='still', order='forward'" \
+    "$WORK/red.jpg" "$WORK/blue.jpg"
+show_pack "$WORK/no-record.scr" "30 30" none "$WORK/red.jpg" "$WORK/blue.jpg"
+
+# sample MS SAVER OPTIONS...: the screen's centre (or SAMPLE_AT, "X Y") every 10 ms for MS ms
+# from the player's start, as "MS R G B" lines in SAMPLES.
+SAMPLES=$WORK/samples
+sample() {
+    local ms=$1 saver=$2
+    shift 2
+    # shellcheck disable=SC2086  # two words, x and y
+    "$HELPER" samples ${SAMPLE_AT:-512 384} "$ms" >"$SAMPLES" &
+    local sampler=$!
+    start "$@" "$saver"
+    wait "$sampler"
+    stop
+}
+# blends: how many samples of the first change are a mix of red and blue, and the ms from the
+# first to the last of them.
+blends() {
+    awk '$2 > 10 && $4 > 10 { n++; if (!first) first = $1; last = $1 } n && ($2 <= 10 || $4 <= 10) { exit }
+         END { print n + 0, last - first }' "$SAMPLES"
+}
+fades_about_a_second() {
+    local n span
+    read -r n span <<<"$(blends)"
+    log "blended samples: $n over $span ms"
+    [ "$n" -ge 20 ] && [ "$span" -ge 800 ] && [ "$span" -le 1300 ]
+}
+cuts_only() {  # red, then blue, and nothing between
+    local n
+    read -r n _ <<<"$(blends)"
+    log "blended samples: $n"
+    [ "$n" = 0 ] && awk '$2 > 200 && $4 < 50 { r = 1 } r && $4 > 200 && $2 < 50 { b = 1 }
+                         END { exit !b }' "$SAMPLES"
+}
+# colours_seen: how many times the centre changed colour in the samples.
+colours_seen() { awk '{ print $2, $3, $4 }' "$SAMPLES" | uniq | wc -l; }
+keeps_changing() {
+    local n
+    n=$(colours_seen)
+    log "the centre changed $n times in 3.5 s"
+    [ "$n" -gt 30 ]
+}
+# darkens: beside the narrower frame fading in, the wide frame went down through dimmer greens
+# to black.
+darkens() {
+    local dimmer
+    dimmer=$(awk '$3 > 30 && $3 < 200 && $2 < 30 && $4 < 30' "$SAMPLES" | wc -l)
+    log "dimming greens: $dimmer; at the end: $(tail -n 1 "$SAMPLES")"
+    [ "$dimmer" -ge 10 ] && tail -n 1 "$SAMPLES" | awk '{ exit !($2 < 16 && $3 < 16 && $4 < 16) }'
+}
+stays_still() {
+    local n
+    n=$(colours_seen)
+    log "the centre changed $n times in 3.5 s"
+    [ "$n" -le 2 ]
+}
+# names: the samples as the run of colours they show, by the nearest of COLOURS (index 0-9);
+# "?" where the sampler was held up long enough to miss a frame (on a busy machine).
+names() {
+    awk 'BEGIN { n = split("255 0 0 0 255 0 0 0 255 255 255 0 0 255 255 255 0 255 255 255 255 " \
+                           "127 127 127 255 165 0 128 0 128", c, " ") }
+         { best = -1; bestd = 3000
+           for (i = 0; i < 10; i++) {
+               d = ($2 - c[3 * i + 1])^2 + ($3 - c[3 * i + 2])^2 + ($4 - c[3 * i + 3])^2
+               if (d < bestd) { bestd = d; best = i } }
+           if (NR > 1 && $1 - at > 300) printf "?"
+           at = $1
+           if (best >= 0 && best != last) { printf "%d", best; last = best } }' "$SAMPLES"
+}
+# each_once_a_pass ORDER: every whole pass of ten seen before any "?" (one at least) shows
+# every frame once.
+each_once_a_pass() {
+    local at seen=${1%%\?*}
+    [ "${#seen}" -ge 10 ] || return 1
+    for ((at = 0; at + 10 <= ${#seen}; at += 10)); do
+        [ "$(echo "${seen:at:10}" | grep -o . | sort -u | tr -d '\n')" = 0123456789 ] || return 1
+    done
+}
+loops_forward() {  # the letters the watcher saw run R, G, B, R ... with no turn
+    log "seen: $seen"
+    [ "${#seen}" -ge 7 ] && [[ RGBRGBRGBRGB == *"${seen%% *}"* ]]
+}
+
+# run_show_cases PREFIX: runs the cases of SHOW_CASES read from stdin, each named after PREFIX.
+run_show_cases() {
+    while IFS='|' read -r name saver options checked; do
+        read -r name <<<"$1$name"
+        read -r saver <<<"$saver"
+        read -r checked <<<"$checked"
+        # shellcheck disable=SC2086  # the options are words
+        case $checked in
+            whole)  # a 200 x 300 frame whole on 1024 x 768: 512 x 768 at (256, 0)
+                start $options "$WORK/$saver"
+                check "$name (512x720+256+0 above the credit line)" shows_box 10 1024x720+0+0 512x720+256+0
+                stop ;;
+            fade) sample 3500 "$WORK/$saver" $options; check "$name" fades_about_a_second ;;
+            cut) sample 3500 "$WORK/$saver" $options; check "$name" cuts_only ;;
+            pan) sample 3500 "$WORK/$saver" $options; check "$name" keeps_changing ;;
+            still) sample 3500 "$WORK/$saver" $options; check "$name" stays_still ;;
+        darkens) SAMPLE_AT="100 384" sample 3500 "$WORK/$saver" $options; check "$name" darkens ;;
+            forward)
+                start $options "$WORK/$saver"
+                seen=$("$HELPER" watch 512 384 6000 8)
+                stop
+                check "$name" loops_forward ;;
+            shuffle)
+                sample 15000 "$WORK/$saver" $options
+                first=$(names)
+                sample 15000 "$WORK/$saver" $options
+                second=$(names)
+                log "shuffled: $first / $second"
+                check "$name: each frame once a pass, in both shows" \
+                    eval 'each_once_a_pass "$first" && each_once_a_pass "$second"'
+                check "$name: the two shows play different orders" [ "${first:0:10}" != "${second:0:10}" ] ;;
+            *) fail "$name: no check named $checked" ;;
+        esac
+    done
+}
+# name | saver | options | what is checked
+SHOW_CASES=$(cat <<'TABLE'
+a portrait frame after a wide one, whole | shape.scr       |                                    | whole
+a 1 s fade from red to blue              | fade.scr        |                                    | fade
+a fade into a narrower frame darkens around it | darken.scr |                              | darkens
+a cut shows no blend                     | cut.scr         |                                    | cut
+pan and zoom: the centre keeps changing  | pan.scr         |                                    | pan
+a still photo stays still                | photo-still.scr |                                    | still
+forward order loops, --reverse given     | forward.scr     | --reverse --no-moving              | forward
+shuffled order                           | shuffle.scr     |                                    | shuffle
+--fade 1 over a saver's cut              | cut.scr         | --fade 1                           | fade
+--fade 0 over a saver's fade             | fade.scr        | --fade 0                           | cut
+--motion pan-zoom over a saver's still   | photo-still.scr | --motion pan-zoom                  | pan
+--placement whole over a saver's fill    | fill-cut.scr    | --placement whole                  | whole
+--placement whole, a saver of no record  | no-record.scr   | --placement whole --no-moving      | whole
+--order forward over the viewer's turn   | rgb.scr         | --order forward --reverse --no-moving --speed 10 | forward
+TABLE
+)
+run_show_cases "" <<<"$SHOW_CASES"
+# Frames kept as JPEG and decoded ahead: the fade still finds the frame it leaves, the pan the
+# frame it moves, and a shuffled order, which cannot be foreseen, decodes each frame as it comes.
+LUMENWEAVE_DECODED_BUDGET_MB=0 run_show_cases "kept as JPEG: " < <(grep -E '^(a 1 s fade|pan and|shuffled)' <<<"$SHOW_CASES")
+
+# A server without Render: the player blends the fades itself, and shows a pan as still frames
+# with a word on stderr. A second Xvfb, on the first free display from :80.
+for plain in $(seq 80 99); do [ -e "/tmp/.X$plain-lock" ] || [ -e "/tmp/.X11-unix/X$plain" ] || break; done
+Xvfb ":$plain" -extension RENDER -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+plain_pid=$!
+STARTED+=("$plain_pid")
+if wait_for 10 xdpyinfo -display ":$plain" >/dev/null 2>&1; then
+    DISPLAY=:$plain sample 3500 "$WORK/fade.scr"
+    check "no Render: a 1 s fade still blends red into blue" \
+        eval '[ "$(blends | cut -d" " -f1)" -ge 10 ]'
+    DISPLAY=:$plain sample 3500 "$WORK/pan.scr"
+    check "no Render: pan and zoom shown still" stays_still
+    check "no Render: it says so on stderr" grep -q 'no Render extension' "$ERR"
+else
+    fail "an Xvfb without Render starts on :$plain"
+fi
+kill "$plain_pid" 2>/dev/null
+wait "$plain_pid" 2>/dev/null
 
 # ---- Signals ---------------------------------------------------------------------------------
 # The time runs from the kill to the end seen (polled every 20 ms, so it reads a little long).
