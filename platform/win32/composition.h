@@ -12,8 +12,10 @@
 // Releases every surface and binds what is left to no window.
 void ReleaseComposition(Composition& surfaces);
 
+// Draws the picture scaled into the box; `keepScaled` lets it keep the scaled copy for the next
+// drawing at that size.
 void PaintPicture(HDC target, Composition& surfaces, const platform::Picture* picture, int x, int y,
-                  int w, int h);
+                  int w, int h, bool keepScaled);
 
 // Frees the picture's scaled copy and takes its bytes off the budget's account.
 void ReleaseScaledCopy(platform::Picture* picture);
