@@ -2,6 +2,8 @@
 
 #include "platform/win32/win32_picture.h"
 
+#include <cstring>
+
 namespace {
 
 // Scaled copies are kept while they fit this budget; past it, frames are scaled per draw.
@@ -37,8 +39,8 @@ bool MakeScaledCopy(const Composition& surfaces, platform::Picture* picture, int
     return true;
 }
 
-// The picture already at w x h: its own bitmap, or its scaled copy, made now when `keep` allows
-// one; nullptr when it has to be scaled at each drawing.
+// The picture already at w x h: its own bitmap, or its scaled copy, made now when `keep` asks
+// for one; nullptr when it is scaled as it is drawn.
 HBITMAP PictureAtSize(const Composition& surfaces, platform::Picture* picture, int w, int h,
                       bool keep) {
     if (w == picture->width && h == picture->height) return picture->bitmap;
@@ -87,8 +89,7 @@ void BlendOnBuffer(const platform::Picture* picture, int x, int y, int w, int h,
         return;
     int sourceW = 1, sourceH = 1;
     if (picture) {
-        PaintPicture(s->scratchDC, *s, picture, x - part.left, y - part.top, w, h,
-                     partW == w && partH == h);
+        PaintPicture(s->scratchDC, *s, picture, x - part.left, y - part.top, w, h);
         sourceW = partW;
         sourceH = partH;
     } else {
@@ -118,13 +119,21 @@ void ReleaseComposition(Composition& surfaces) {
 }
 
 void PaintPicture(HDC target, Composition& surfaces, const platform::Picture* constPicture, int x,
-                  int y, int w, int h, bool keepScaled) {
+                  int y, int w, int h) {
     auto* picture = const_cast<platform::Picture*>(constPicture);
     if (!picture || !picture->bitmap || w <= 0 || h <= 0 || !surfaces.windowDC) return;
     if (!surfaces.pictureDC) surfaces.pictureDC = CreateCompatibleDC(surfaces.windowDC);
-    HBITMAP ready = PictureAtSize(surfaces, picture, w, h, keepScaled);
+    // A box drawn again where it was drawn last (a still frame, a frame drawn again through a
+    // fade) keeps its scaled copy. A box that moves at every drawing (a pan's) is scaled as it
+    // is drawn, and smoothing would take longer than a drawing's time: only a first drawing,
+    // which may be the only one, is smoothed.
+    const RECT box = {x, y, x + w, y + h};
+    const bool again = std::memcmp(&box, &picture->lastBox, sizeof box) == 0;
+    const bool moved = !again && picture->lastBox.bottom;
+    picture->lastBox = box;
+    HBITMAP ready = PictureAtSize(surfaces, picture, w, h, again);
     if (!ready) {
-        StretchPicture(target, {x, y, x + w, y + h}, surfaces.pictureDC, picture);
+        StretchPicture(target, box, surfaces.pictureDC, picture, moved ? COLORONCOLOR : HALFTONE);
         return;
     }
     HGDIOBJ old = SelectObject(surfaces.pictureDC, ready);
@@ -150,14 +159,12 @@ void ClearBuffer(int width, int height) {
     if (surfaces && surfaces->bufferDC) PatBlt(surfaces->bufferDC, 0, 0, width, height, BLACKNESS);
 }
 
-// A scaled copy is kept for a box that lies on P whole (a still frame is drawn at one box again
-// and again); a box past P's edges (filling, or a pan's, which changes at every drawing) is
-// scaled as it is drawn, and the system scales only the part that lands on the bitmap.
+// A box past P's edges is cut by the system, which scales only the part that lands on P's
+// bitmap (and only P's size is ever copied to the window).
 void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int height) {
-    RECT part;
-    if (Composition* s = PartOnBuffer(x, y, width, height, part))
-        PaintPicture(s->bufferDC, *s, picture, x, y, width, height,
-                     part.right - part.left == width && part.bottom - part.top == height);
+    Composition* surfaces = LoadedSurfaces();
+    if (surfaces && surfaces->bufferDC)
+        PaintPicture(surfaces->bufferDC, *surfaces, picture, x, y, width, height);
 }
 
 void BlendPictureOnBuffer(const Picture* picture, int x, int y, int width, int height,

@@ -12,10 +12,9 @@
 // Releases every surface and binds what is left to no window.
 void ReleaseComposition(Composition& surfaces);
 
-// Draws the picture scaled into the box; `keepScaled` lets it keep the scaled copy for the next
-// drawing at that size.
+// Draws the picture scaled into the box.
 void PaintPicture(HDC target, Composition& surfaces, const platform::Picture* picture, int x, int y,
-                  int w, int h, bool keepScaled);
+                  int w, int h);
 
 // Frees the picture's scaled copy and takes its bytes off the budget's account.
 void ReleaseScaledCopy(platform::Picture* picture);

@@ -326,8 +326,7 @@ int ScreenDotsPerInch() { return ScreenDpi(); }
 void PaintPictureOnWindow(const Picture* picture, int x, int y, int width, int height) {
     DisplayWindowRecord* record = LoadedDisplayRecord();
     if (record && record->window.windowDC)
-        PaintPicture(record->window.windowDC, record->composition, picture, x, y, width, height,
-                     true);
+        PaintPicture(record->window.windowDC, record->composition, picture, x, y, width, height);
 }
 
 // Drawn over what the window holds, smoothed text would thicken: the whole window is drawn
