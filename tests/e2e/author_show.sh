@@ -39,11 +39,11 @@ set_options() {  # set_options REVERSE: still, not stretched, default speed (tic
     reg_add "$OPTIONS" /v Speed /t REG_SZ /d 75
 }
 
-# trace SAVER MS OUT: plays the saver and reads the middle of the screen every 10 ms from its
-# start for MS ms, into OUT ("MS R G B" lines).
+# trace SAVER MS OUT [X Y]: plays the saver and reads the pixel (X, Y), by default the middle
+# of the screen, every 10 ms from its start for MS ms, into OUT ("MS R G B" lines).
 trace() {
     xdotool mousemove 0 0
-    "$PROBE" trace 512 384 "$2" >"$3" &
+    "$PROBE" trace "${4:-512}" "${5:-384}" "$2" >"$3" &
     local probe=$!
     start_player "$1" /s
     wait "$probe"
@@ -106,6 +106,16 @@ check "the fade's trace holds red and blue between its blends" \
 check "with a cut, the same frames change with no blend between them" \
     bash -c "[ -z '$(blends "$E2E_WORK/fade0.trace")' ] && [[ '$(letters "$E2E_WORK/fade0.trace" "R:255,0,0 B:0,0,255")' =~ RBR ]]"
 
+# Beside a portrait frame fading in over a landscape one, the landscape frame darkens through
+# the fade instead of turning black at once
+saver "$E2E_WORK/darken.scr" "$PLAYER" 45 "placement='whole', motion='still', order='forward', fade_ticks=15" \
+    "$E2E_WORK/wide.jpg" "$E2E_WORK/tall.jpg"
+trace "$E2E_WORK/darken.scr" 7000 "$E2E_WORK/darken.trace" 100 384
+darkening=$(awk '$2 > 20 && $2 < 230 && $3 < 60 && $4 < 60 { n++; seen[$2] = 1 } END { k = 0; for (r in seen) k++; print n + 0, k }' "$E2E_WORK/darken.trace")
+log "darkening beside the portrait frame (reads, shades of red): $darkening"
+check "beside a frame fading in, the frame before darkens over most of the second (60 reads or more, 20 shades or more)" \
+    bash -c "read n k <<<'$darkening'; [ \$n -ge 60 ] && [ \$k -ge 20 ]"
+
 # --- (c) Pan and zoom: the middle of a detailed frame keeps changing within its 4 s stay, and
 # not at all when the same frame is still
 frame detail 1280x960 plasma:fractal
@@ -145,7 +155,7 @@ passes_ok() {  # passes_ok SEEN: two passes, each of the ten frames once
 }
 orders=()
 for run in 1 2; do
-    trace "$E2E_WORK/shuffle.scr" 9000 "$E2E_WORK/shuffle$run.trace"
+    trace "$E2E_WORK/shuffle.scr" 11000 "$E2E_WORK/shuffle$run.trace"
     orders+=("$(letters "$E2E_WORK/shuffle$run.trace" "${colours[*]}")")
     log "shuffled show $run: ${orders[-1]}"
     check "shuffled show $run: each frame once a pass" passes_ok "${orders[-1]}"
