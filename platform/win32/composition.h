@@ -12,6 +12,7 @@
 // Releases every surface and binds what is left to no window.
 void ReleaseComposition(Composition& surfaces);
 
+// Draws the picture scaled into the box.
 void PaintPicture(HDC target, Composition& surfaces, const platform::Picture* picture, int x, int y,
                   int w, int h);
 

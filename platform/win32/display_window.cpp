@@ -18,6 +18,7 @@ constexpr wchar_t kDisplayClass[] = L"LumenweaveDisplay";
 constexpr UINT_PTR kAnimationTimer = 1;
 constexpr UINT_PTR kWatchTimer = 2;  // watches the preview's host, or the show's monitors
 constexpr UINT kWatchMs = 250;
+constexpr UINT_PTR kSmoothTimer = 3;  // draws the author's fades and pans between ticks
 
 // Where the record lives: one display window at a time, so one record, and no heap. It is made
 // fresh and handed to the window as the window loads; from then on it is reached only from the
@@ -91,6 +92,8 @@ void OnNcCreate(HWND hwnd, const CREATESTRUCTW& creation) {
 void OnTimer(HWND hwnd, UINT_PTR timer) {
     if (timer == kAnimationTimer) {
         tmrDisplay_Timer();
+    } else if (timer == kSmoothTimer) {
+        tmrSmooth_Timer();
     } else if (IsPreview(hwnd)) {
         if (!IsWindow(GetParent(hwnd))) platform::UnloadDisplayWindow();  // the host has gone
     } else if (MonitorsChanged(hwnd)) {
@@ -155,6 +158,7 @@ void OnDestroy(HWND hwnd, DisplayWindowState& state) {
     }
     KillTimer(hwnd, kAnimationTimer);
     KillTimer(hwnd, kWatchTimer);
+    KillTimer(hwnd, kSmoothTimer);
 }
 
 void OnNcDestroy(DisplayWindowRecord& record) {
@@ -348,6 +352,22 @@ void StartTimer(std::uint32_t milliseconds) {
 
 void StopTimer() {
     if (LoadedWindow) KillTimer(LoadedWindow, kAnimationTimer);
+}
+
+void StartSmoothTimer(std::uint32_t milliseconds) {
+    if (LoadedWindow) SetTimer(LoadedWindow, kSmoothTimer, milliseconds, nullptr);
+}
+
+void StopSmoothTimer() {
+    if (LoadedWindow) KillTimer(LoadedWindow, kSmoothTimer);
+}
+
+// The rate of the window's monitor. Some drivers answer 0 or 1 for their default rate, which
+// says nothing.
+int DisplayRefreshRate() {
+    const DisplayWindowState* state = Loaded();
+    const int rate = state && state->windowDC ? GetDeviceCaps(state->windowDC, VREFRESH) : 0;
+    return rate > 1 ? rate : 0;
 }
 
 void ShowWarningMessage(const char* text, const char* title) {

@@ -45,7 +45,13 @@ struct Composition {
     HDC bufferDC = nullptr;
     HBITMAP bufferBitmap = nullptr;
     int capacityW = 0, capacityH = 0;
-    HDC pictureDC = nullptr;  // selects a frame's bitmap for copying
+    int width = 0, height = 0;  // the size the core asked for: P's part that is drawn and shown
+    HDC pictureDC = nullptr;    // selects a frame's bitmap for copying
+    // A frame's part on P, drawn there for a blend, and a black pixel for darkening; only
+    // grows, like P.
+    HDC scratchDC = nullptr;
+    HBITMAP scratchBitmap = nullptr;
+    int scratchW = 0, scratchH = 0;
 };
 
 // The whole record, which one assignment makes fresh.

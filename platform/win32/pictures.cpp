@@ -5,9 +5,10 @@
 #include "platform/win32/composition.h"
 #include "platform/win32/win32_picture.h"
 
-void StretchPicture(HDC target, const RECT& area, HDC scratch, const platform::Picture* picture) {
+void StretchPicture(HDC target, const RECT& area, HDC scratch, const platform::Picture* picture,
+                    int mode) {
     HGDIOBJ old = SelectObject(scratch, picture->bitmap);
-    SetStretchBltMode(target, HALFTONE);
+    SetStretchBltMode(target, mode);
     SetBrushOrgEx(target, 0, 0, nullptr);  // halftoning needs it after the mode is set
     StretchBlt(target, area.left, area.top, area.right - area.left, area.bottom - area.top, scratch,
                0, 0, picture->width, picture->height, SRCCOPY);

@@ -17,8 +17,10 @@ struct platform::Picture {
     HBITMAP scaled = nullptr;
     int scaledWidth = 0;
     int scaledHeight = 0;
+    RECT lastBox = {};  // where it was drawn last, in the target's pixels; empty before then
 };
 
-// Draws the whole picture into `area` of `target`, scaled with halftoning, through `scratch`,
-// a memory DC that holds the picture's bitmap for the copy.
-void StretchPicture(HDC target, const RECT& area, HDC scratch, const platform::Picture* picture);
+// Draws the whole picture into `area` of `target`, scaled with halftoning (or the stretch mode
+// given), through `scratch`, a memory DC that holds the picture's bitmap for the copy.
+void StretchPicture(HDC target, const RECT& area, HDC scratch, const platform::Picture* picture,
+                    int mode = HALFTONE);
