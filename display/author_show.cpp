@@ -5,6 +5,7 @@
 #include "display/author_show.h"
 
 #include "display/display_state.h"
+#include "display/frame_motion.h"
 #include "display/show_plan.h"
 #include "platform/platform.h"
 #include "common/number_rules.h"
@@ -147,31 +148,6 @@ void Draw(std::uint32_t now) {
     frmDisplay.Surface.RepaintLabelWithin(0, 0, g.ClientW, g.ClientH);
 }
 
-// The viewer's bounce, for a box of its own size: the same edges and turns as the viewer's show.
-void MoveBox(const show::Box& box) {
-    DisplayGeometry& g = frmDisplay.Geometry;
-    (void)CheckedAdd16(g.PosX, g.StepX, g.PosX);
-    (void)CheckedAdd16(g.PosY, g.StepY, g.PosY);
-    const std::int32_t limitX = g.ClientW - box.w, limitY = g.ClientH - box.h;
-    auto turn = [](std::int16_t& step) { (void)Narrow16(-step, step); };
-    if (g.PosX > limitX) {
-        (void)Narrow16(limitX, g.PosX);
-        turn(g.StepX);
-    }
-    if (g.PosX < 0) {
-        g.PosX = 0;
-        turn(g.StepX);
-    }
-    if (g.PosY >= limitY) {
-        (void)Narrow16(limitY, g.PosY);
-        turn(g.StepY);
-    }
-    if (g.PosY < 0) {
-        g.PosY = 0;
-        turn(g.StepY);
-    }
-}
-
 // The frame after the current one, in the order in force.
 void Advance() {
     DisplayGeometry& g = frmDisplay.Geometry;
@@ -183,20 +159,10 @@ void Advance() {
             t.OrderPos = 0;
         }
         g.CurrentFrame = t.Order[t.OrderPos];
-    } else if (t.Choices.order == OrderChoice::Viewer && frmDisplay.Settings.Reverse) {
-        if (g.CurrentFrame == count) {
-            g.Direction = -1;
-            g.CurrentFrame = count - 1;
-        } else if (g.CurrentFrame == 1) {
-            g.Direction = 1;
-            g.CurrentFrame = 2;
-        } else {
-            g.CurrentFrame += g.Direction;
-        }
     } else {
-        g.CurrentFrame = g.CurrentFrame == count ? 1 : g.CurrentFrame + 1;
+        StepSequence(g, count,
+                     t.Choices.order == OrderChoice::Viewer && frmDisplay.Settings.Reverse);
     }
-    if (g.CurrentFrame < 1 || g.CurrentFrame > count) g.CurrentFrame = 1;
 }
 
 }  // namespace
@@ -242,7 +208,10 @@ void AuthorShowTick() {
     g.DrawnFrame = g.CurrentFrame;
     if (changed) BeginFrame(previous, now);
     if (changed || Moving()) Draw(now);
-    if (Moving()) MoveBox(RestingBox(g.CurrentFrame));
+    if (Moving()) {
+        const show::Box box = RestingBox(g.CurrentFrame);
+        MoveAndBounce(g, box.w, box.h);
+    }
 
     if (++g.ShownTicks < Stay(g.CurrentFrame)) return;
     g.ShownTicks = 0;

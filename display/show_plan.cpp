@@ -1,12 +1,13 @@
 #include "display/show_plan.h"
 
-#include <cmath>
-
 namespace show {
 
 namespace {
 
-std::int32_t Round(double value) { return static_cast<std::int32_t>(std::lround(value)); }
+// Half away from zero; the library's lround would bring its error reporting into the player.
+std::int32_t Round(double value) {
+    return static_cast<std::int32_t>(value < 0 ? value - 0.5 : value + 0.5);
+}
 
 }  // namespace
 
@@ -57,7 +58,8 @@ std::int32_t FadeTicks(std::int32_t chosen, std::int32_t fromStay, std::int32_t 
 
 std::uint8_t FadeAlpha(std::uint32_t elapsed, std::uint32_t length) {
     if (length == 0 || elapsed >= length) return 255;
-    return static_cast<std::uint8_t>(std::uint64_t(elapsed) * 255 / length);
+    // In floating point: 64-bit division would bring a library routine into the 32-bit player.
+    return static_cast<std::uint8_t>(float(elapsed) / float(length) * 255);
 }
 
 }  // namespace show

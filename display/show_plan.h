@@ -18,10 +18,12 @@ Box Fitted(int pictureW, int pictureH, std::int32_t clientW, std::int32_t client
 // One frame's pan and zoom: the zoom goes from `fromZoom` to `toZoom` (1 is the size that just
 // covers the screen) while the place, as a share of what overhangs on each axis (0: the left or
 // top edge shows, 1: the right or bottom), goes from `from` to `to`.
+// All zero before the first pan, so the display window's state that holds it needs no bytes of
+// the player's file to start from.
 struct Pan {
-    float fromX = 0.5f, fromY = 0.5f, toX = 0.5f, toY = 0.5f;
-    float fromZoom = 1, toZoom = 1;
-    std::int8_t heading = -1;  // which of the four diagonals it follows; -1 before the first
+    float fromX = 0, fromY = 0, toX = 0, toY = 0;
+    float fromZoom = 0, toZoom = 0;
+    std::int8_t heading = 0;  // which of the four diagonals it follows, 1..4; 0 before the first
 };
 inline constexpr float kPanZoom = 1.2f;  // the closest zoom of a pan, over the covering size
 
@@ -57,13 +59,14 @@ Pan NextPan(const Pan& previous, Random&& random) {
     Pan pan;
     int turn = static_cast<int>(random() * 3);
     if (turn > 2) turn = 2;
-    pan.heading =
-        static_cast<std::int8_t>(previous.heading < 0 ? turn : (previous.heading + 1 + turn) % 4);
-    pan.fromX = kCornerX[pan.heading];
-    pan.fromY = kCornerY[pan.heading];
+    // Another diagonal than the last one's: one of the three others.
+    const int corner = previous.heading == 0 ? turn : (previous.heading + turn) % 4;
+    pan.heading = static_cast<std::int8_t>(corner + 1);
+    pan.fromX = kCornerX[corner];
+    pan.fromY = kCornerY[corner];
     pan.toX = 1 - pan.fromX;
     pan.toY = 1 - pan.fromY;
-    const bool zoomIn = !(previous.heading >= 0 && previous.toZoom > previous.fromZoom);
+    const bool zoomIn = !(previous.heading != 0 && previous.toZoom > previous.fromZoom);
     pan.fromZoom = zoomIn ? 1 : kPanZoom;
     pan.toZoom = zoomIn ? kPanZoom : 1;
     return pan;

@@ -3,6 +3,7 @@
 // the rests on the first and the last frame.
 #include "display/author_show.h"
 #include "display/display_state.h"
+#include "display/frame_motion.h"
 #include "platform/events.h"
 #include "platform/platform.h"
 #include "common/number_rules.h"
@@ -46,13 +47,19 @@ void DrawMoving(DisplayGeometry& g, DisplaySurface& surface, const platform::Pic
 
     g.PrevX = g.PosX;
     g.PrevY = g.PosY;
+    MoveAndBounce(g, g.FrameW, g.FrameH);
+}
+
+}  // namespace
+
+void MoveAndBounce(DisplayGeometry& g, std::int32_t frameW, std::int32_t frameH) {
     (void)CheckedAdd16(g.PosX, g.StepX, g.PosX);
     (void)CheckedAdd16(g.PosY, g.StepY, g.PosY);
 
     // Right is strict and bottom is not: a frame landing exactly on the right limit is
     // drawn there twice, on the bottom limit once.
-    const std::int32_t limitX = g.ClientW - g.FrameW;
-    const std::int32_t limitY = g.ClientH - g.FrameH;
+    const std::int32_t limitX = g.ClientW - frameW;
+    const std::int32_t limitY = g.ClientH - frameH;
     if (g.PosX > limitX) {
         (void)Narrow16(limitX, g.PosX);
         Turn(g.StepX);
@@ -71,7 +78,24 @@ void DrawMoving(DisplayGeometry& g, DisplaySurface& surface, const platform::Pic
     }
 }
 
-}  // namespace
+void StepSequence(DisplayGeometry& g, std::int32_t count, bool reverse) {
+    if (reverse) {
+        if (g.CurrentFrame == count) {
+            g.Direction = -1;
+            g.CurrentFrame = count - 1;
+        } else if (g.CurrentFrame == 1) {
+            g.Direction = 1;
+            g.CurrentFrame = 2;
+        } else {
+            g.CurrentFrame += g.Direction;
+        }
+    } else {
+        g.CurrentFrame = g.CurrentFrame == count ? 1 : g.CurrentFrame + 1;
+    }
+    // One frame played back and forth would step to frame 0; a frame table that a failed
+    // reload left shorter could leave the index past its end. Frame 1 is always there.
+    if (g.CurrentFrame < 1 || g.CurrentFrame > count) g.CurrentFrame = 1;
+}
 
 void tmrDisplay_Timer() {
     DisplayGeometry& g = frmDisplay.Geometry;
@@ -104,22 +128,7 @@ void tmrDisplay_Timer() {
         g.HoldCount = 0;
     }
 
-    if (frmDisplay.Settings.Reverse) {
-        if (g.CurrentFrame == count) {
-            g.Direction = -1;
-            g.CurrentFrame = count - 1;
-        } else if (g.CurrentFrame == 1) {
-            g.Direction = 1;
-            g.CurrentFrame = 2;
-        } else {
-            g.CurrentFrame += g.Direction;
-        }
-    } else {
-        g.CurrentFrame = g.CurrentFrame == count ? 1 : g.CurrentFrame + 1;
-    }
-    // One frame played back and forth would step to frame 0; a frame table that a failed
-    // reload left shorter could leave the index past its end. Frame 1 is always there.
-    if (g.CurrentFrame < 1 || g.CurrentFrame > count) g.CurrentFrame = 1;
+    StepSequence(g, count, frmDisplay.Settings.Reverse != 0);
 }
 
 void frmDisplay_Paint() {

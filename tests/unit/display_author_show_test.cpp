@@ -117,7 +117,7 @@ TEST(ShowPlan, PansTurnAndCoverTheScreenThroughout) {
         const show::Pan was = pan;
         pan = show::NextPan(was, random);
         EXPECT_NE(pan.heading, was.heading);
-        if (was.heading >= 0) {
+        if (was.heading != 0) {
             EXPECT_NE(pan.toZoom > pan.fromZoom, was.toZoom > was.fromZoom);
         }
         for (float p : {0.0f, 0.5f, 1.0f}) {
