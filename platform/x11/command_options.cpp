@@ -190,12 +190,25 @@ const Entry kOptions[] = {
      {"--add-to-xscreensaver", "SAVER", "needs the saver's file", nullptr,
       [] {
           return std::string(
-              "puts a line that plays SAVER, with the options given, first in "
-              "the programs of ~/.xscreensaver, keeping the rest of the file");
+              "puts a line that plays SAVER, with the options given, first in the programs "
+              "of ~/.xscreensaver, labelled with the saver's name (\"Lumenweave: holiday\"); "
+              "it replaces an earlier line for the same saver and keeps the rest of the file");
       },
       [](Reading& r, const std::string& value, bool) {
           if (value.empty()) return std::string("needs the saver's file");
           r.options.addToXscreensaver = value;
+          return std::string();
+      }}},
+    {Section::Options,
+     {"--remove-from-xscreensaver", "SAVER", "needs the saver's file", nullptr,
+      [] {
+          return std::string(
+              "takes the lines that play SAVER out of the programs of ~/.xscreensaver, "
+              "keeping the rest of the file");
+      },
+      [](Reading& r, const std::string& value, bool) {
+          if (value.empty()) return std::string("needs the saver's file");
+          r.options.removeFromXscreensaver = value;
           return std::string();
       }}},
     {Section::Options,
@@ -276,7 +289,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& arguments) {
         }
     }
     CommandOptions& options = r.options;
-    if (options.help || options.addToXscreensaver) return {options, {}};
+    if (options.help || options.addToXscreensaver || options.removeFromXscreensaver)
+        return {options, {}};
     // xscreensaver's settings program starts the daemon's line for its preview with the window
     // added: --root and --window-id together, in either order, and the window wins.
     if (r.window && (r.root || r.windowId))

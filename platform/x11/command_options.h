@@ -34,6 +34,8 @@ struct CommandOptions {
     bool help = false;
     // --add-to-xscreensaver SAVER: adds the saver to ~/.xscreensaver instead of playing.
     std::optional<std::string> addToXscreensaver;
+    // --remove-from-xscreensaver SAVER: takes the saver's entries out of ~/.xscreensaver.
+    std::optional<std::string> removeFromXscreensaver;
 };
 
 struct ParseResult {

@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (options.addToXscreensaver) return platform::x11::AddToXscreensaver(options);
+    if (options.removeFromXscreensaver) return platform::x11::RemoveFromXscreensaver(options);
     // The saver a daemon's line without --saver plays, as xsecurelock's module does.
     if (options.saverPath.empty()) {
         const char* home = std::getenv("HOME");

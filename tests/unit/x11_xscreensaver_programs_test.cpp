@@ -4,6 +4,7 @@
 
 using platform::x11::ProgramsEntry;
 using platform::x11::WithEntryInPrograms;
+using platform::x11::WithoutSaverInPrograms;
 
 namespace {
 
@@ -29,7 +30,7 @@ TEST(X11XscreensaverPrograms, TheEntryCarriesTheOptionsThatDifferFromTheDefaults
     options.speed = "120";
     EXPECT_EQ(
         ProgramsEntry("/a.scr", options),
-        "\"Lumenweave\" lumenweave-x11 --root --no-moving --stretch --speed 120 --saver /a.scr");
+        "\"Lumenweave: a\" lumenweave-x11 --root --no-moving --stretch --speed 120 --saver /a.scr");
     options = {};
     options.placement = PlacementChoice::Whole;
     options.motion = MotionChoice::PanZoom;
@@ -37,23 +38,24 @@ TEST(X11XscreensaverPrograms, TheEntryCarriesTheOptionsThatDifferFromTheDefaults
     options.fadeTicks = 8;
     options.fadeText = "0.5";
     EXPECT_EQ(ProgramsEntry("/a.scr", options),
-              "\"Lumenweave\" lumenweave-x11 --root --placement whole --motion pan-zoom --order "
+              "\"Lumenweave: a\" lumenweave-x11 --root --placement whole --motion pan-zoom --order "
               "forward --fade 0.5 --saver /a.scr");
     options = {};
     options.speed = "75";
     options.moving = "1";
     EXPECT_EQ(ProgramsEntry("/a.scr", options),
-              "\"Lumenweave\" lumenweave-x11 --root --saver /a.scr");
+              "\"Lumenweave: a\" lumenweave-x11 --root --saver /a.scr");
 }
 
 TEST(X11XscreensaverPrograms, TheEntryQuotesOnlyWhatTheShellWouldSplit) {
     EXPECT_EQ(ProgramsEntry("/home/me/holiday.scr"),
-              "\"Lumenweave\" lumenweave-x11 --root --saver /home/me/holiday.scr");
-    EXPECT_EQ(ProgramsEntry("/home/me/Bob's trip.scr"),
-              "\"Lumenweave\" lumenweave-x11 --root --saver '/home/me/Bob'\\''s trip.scr'");
+              "\"Lumenweave: holiday\" lumenweave-x11 --root --saver /home/me/holiday.scr");
+    EXPECT_EQ(
+        ProgramsEntry("/home/me/Bob's trip.scr"),
+        "\"Lumenweave: Bob's trip\" lumenweave-x11 --root --saver '/home/me/Bob'\\''s trip.scr'");
 }
 
-TEST(X11XscreensaverPrograms, PutsTheEntryFirstReplacesTheOldOneAndKeepsTheRest) {
+TEST(X11XscreensaverPrograms, EachSaverIsAnEntryOfItsOwnAndAddingOneAgainReplacesOnlyIt) {
     const std::string entry = ProgramsEntry("/new.scr");
     const std::string out = WithEntryInPrograms(kWritten, entry);
     EXPECT_EQ(out,
@@ -65,10 +67,38 @@ TEST(X11XscreensaverPrograms, PutsTheEntryFirstReplacesTheOldOneAndKeepsTheRest)
                   "\t\t\t    \\n\\\n"
                   "\t\t\t\tmaze --root\t\t\t    \\n\\\n"
                   "\t\t\t\t- GL: \t\t\t\tsuperquadrics --root\t\t\t    \\n\\\n"
+                  "\t\t\t\t\"Old one\"  /usr/bin/lumenweave-x11 --root --saver /old.scr\t\t\t    "
+                  "\\n\\\n"
                   "\n"
                   "pointerHysteresis:\t10\n");
-    // Adding again changes nothing.
+    // Adding again changes nothing; the same saver with other options replaces its own entry
+    // alone, and comes first.
     EXPECT_EQ(WithEntryInPrograms(out, entry), out);
+    platform::x11::CommandOptions options;
+    options.reverse = "0";
+    const std::string again = WithEntryInPrograms(out, ProgramsEntry("/old.scr", options));
+    EXPECT_EQ(again.find("Old one"), std::string::npos);
+    EXPECT_NE(again.find(entry), std::string::npos);
+    EXPECT_LT(again.find("--no-reverse --saver /old.scr"), again.find(entry));
+}
+
+TEST(X11XscreensaverPrograms, RemovesTheEntriesOfOneSaverAndNothingElse) {
+    int removed = -1;
+    const std::string out = WithoutSaverInPrograms(
+        WithEntryInPrograms(kWritten, ProgramsEntry("/new.scr")), "/old.scr", removed);
+    EXPECT_EQ(removed, 1);
+    EXPECT_EQ(out.find("/old.scr"), std::string::npos);
+    EXPECT_NE(out.find("--saver /new.scr"), std::string::npos);
+    EXPECT_NE(out.find("maze --root"), std::string::npos);
+    EXPECT_NE(out.find("pointerHysteresis"), std::string::npos);
+    // A saver named the way the shell quotes it is found by its own name.
+    const std::string quoted = WithEntryInPrograms("", ProgramsEntry("/m/Bob's trip.scr"));
+    EXPECT_EQ(WithoutSaverInPrograms(quoted, "/m/Bob's trip.scr", removed).find("Bob"),
+              std::string::npos);
+    EXPECT_EQ(removed, 1);
+    // A saver that is not there leaves the file as it was.
+    EXPECT_EQ(WithoutSaverInPrograms(kWritten, "/nowhere.scr", removed), kWritten);
+    EXPECT_EQ(removed, 0);
 }
 
 TEST(X11XscreensaverPrograms, AFileWithoutProgramsGainsThemAndANewFileIsJustThem) {

@@ -114,8 +114,18 @@ log "display $DISPLAY; the frame: ${fw}x$fh of colour $colour"
 
 settings_before=$(cat "$X11_WORK/home/.xscreensaver")
 as_user lumenweave-x11 --no-moving --add-to-xscreensaver "$X11_WORK/flat.scr" >/dev/null
-check "--add-to-xscreensaver puts the player first in the user's programs, labelled Lumenweave" \
-    grep -qF "\"Lumenweave\" lumenweave-x11 --root --no-moving --saver $X11_WORK/flat.scr" \
+check "--add-to-xscreensaver puts the player first in the user's programs, named after the saver" \
+    grep -qF "\"Lumenweave: flat\" lumenweave-x11 --root --no-moving --saver $X11_WORK/flat.scr" \
+    "$X11_WORK/home/.xscreensaver"
+# A second saver is a second entry; taking it out again leaves the first one.
+cp "$X11_WORK/flat.scr" "$X11_WORK/second.scr"
+as_user lumenweave-x11 --add-to-xscreensaver "$X11_WORK/second.scr" >/dev/null
+check "a second saver added is a second entry, the first one kept" bash -c \
+    'grep -qF "\"Lumenweave: second\"" "$1" && grep -qF "\"Lumenweave: flat\"" "$1"' - \
+    "$X11_WORK/home/.xscreensaver"
+as_user lumenweave-x11 --remove-from-xscreensaver "$X11_WORK/second.scr" >/dev/null
+check "--remove-from-xscreensaver takes that saver's entry out and keeps the other" bash -c \
+    '! grep -qF "second.scr" "$1" && grep -qF "\"Lumenweave: flat\"" "$1"' - \
     "$X11_WORK/home/.xscreensaver"
 check "--add-to-xscreensaver keeps the daemon's settings as they were" \
     [ "$(head -n 7 "$X11_WORK/home/.xscreensaver")" = "$settings_before" ]
