@@ -145,6 +145,18 @@ const previewCases = [
     },
   },
   {
+    name: 'a fade into a narrower frame darkens what lies outside it, step by step, to black',
+    frames: (dir) => solidFrames(dir, [['land.jpg', 400, 300, 'red'], ['port.jpg', 200, 400, 'blue']]),
+    stay: 2, show: { ...whole, fade: 1 },
+    async check(page) {
+      // Left of the portrait frame's box (320 to 704), inside the landscape one's.
+      const samples = await sampleOverTime(page, 100, 384, 3500, 10);
+      const darker = samples.filter((p) => p[0] > 40 && p[0] < 200 && p[2] < 40);
+      assert.ok(darker.length >= 10, `${darker.length} darkened reds in ${samples.length} samples`);
+      assert.ok(near(samples.at(-1), [0, 0, 0]), 'black once the fade is over');
+    },
+  },
+  {
     name: 'a cut from red to blue shows no blend',
     frames: (dir) => solidFrames(dir, [['red.jpg', 320, 240, 'red'], ['blue.jpg', 320, 240, 'blue']]),
     stay: 2, show: whole,
