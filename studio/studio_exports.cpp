@@ -13,6 +13,7 @@
 
 #include "common/product_info.h"
 #include "common/saver_settings.h"
+#include "common/show_choices.h"
 #include "payload/jpeg_frame_header.h"
 #include "payload/payload_format.h"
 #include "platform/events.h"
@@ -32,6 +33,8 @@ struct Replies {
     std::uint8_t header[payload::kHeaderSize];
     std::uint8_t durations[payload::kMaxDurationsRecordSize];
     std::int32_t placement[7];
+    std::int32_t box[4];
+    std::uint8_t show[payload::kShowRecordSize];
 };
 Replies Reply;
 
@@ -68,6 +71,26 @@ std::vector<std::uint16_t> DurationsOf(const scrpack::SaverLayout& layout,
     const auto fault = payload::ReadDurations(file.data() + end, file.size() - end,
                                               layout.header->FrameCount, ticks.data());
     return fault == payload::DurationsFault::None ? ticks : std::vector<std::uint16_t>{};
+}
+
+// The author's show as the player's loader reads it: from the show record after a durations
+// record (sound or damaged); false when the saver leaves the show to the viewer.
+bool ShowOf(const scrpack::SaverLayout& layout, std::span<const std::uint8_t> file,
+            ShowChoices& choices) {
+    if (!layout.header || !payload::FrameCountAccepted(layout.header->FrameCount) ||
+        layout.records.size() != static_cast<std::size_t>(layout.header->FrameCount))
+        return false;
+    const std::uint64_t end = layout.endOfRecords;
+    std::vector<std::uint16_t> ticks(layout.records.size(), 1);
+    const auto fault = payload::ReadDurations(file.data() + end, file.size() - end,
+                                              layout.header->FrameCount, ticks.data());
+    if (fault == payload::DurationsFault::Absent || fault == payload::DurationsFault::NotARecord)
+        return false;
+    const std::uint64_t at = end + payload::DurationsRecordSize(layout.header->FrameCount);
+    if (at > file.size()) return false;
+    return payload::ReadShowChoices(file.data() + at, file.size() - at, choices) ==
+               payload::ShowFault::None &&
+           !choices.AllViewer();
 }
 
 }  // namespace
@@ -124,6 +147,12 @@ EMSCRIPTEN_KEEPALIVE const char* studio_describe_saver(const std::uint8_t* data,
             Reply.json += (i ? "," : "") + std::to_string(ticks[i]);
         Reply.json += "]";
     }
+    ShowChoices show;
+    if (ShowOf(layout, file, show))
+        Reply.json += ",\"show\":{\"placement\":" + std::to_string(int(show.placement)) +
+                      ",\"motion\":" + std::to_string(int(show.motion)) +
+                      ",\"order\":" + std::to_string(int(show.order)) +
+                      ",\"fadeTicks\":" + std::to_string(show.fadeTicks) + "}";
     Reply.json += "}";
     return Reply.json.c_str();
 }
@@ -163,6 +192,25 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_durations_record(const std::uint
     return Reply.durations;
 }
 
+EMSCRIPTEN_KEEPALIVE std::size_t studio_show_record_size() { return payload::kShowRecordSize; }
+
+// The author's show record (placement, motion and order as common/show_choices.h numbers them,
+// the fade in ticks, 0 for a cut), as it follows the durations record; null for a value the
+// record cannot hold.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* studio_show_record(int placement, int motion, int order,
+                                                            int fadeTicks) {
+    if (placement < 0 || placement > 2 || motion < 0 || motion > 2 || order < 0 || order > 2 ||
+        fadeTicks < 0 || fadeTicks > INT16_MAX)
+        return nullptr;
+    ShowChoices choices;
+    choices.placement = static_cast<PlacementChoice>(placement);
+    choices.motion = static_cast<MotionChoice>(motion);
+    choices.order = static_cast<OrderChoice>(order);
+    choices.fadeTicks = static_cast<std::uint16_t>(fadeTicks);
+    payload::WriteShowChoices(choices, Reply.show);
+    return Reply.show;
+}
+
 // Plays the saver the page holds (`fileSize` bytes, read through the canvas back end) in the
 // display window: the full-screen show on a screen of the client's size, or the Display
 // Properties preview of that client size on the screen. The four options come as the page's
@@ -193,6 +241,18 @@ EMSCRIPTEN_KEEPALIVE const std::int32_t* studio_show_geometry() {
                                    p.posX,    p.posY,    p.moving ? 1 : 0};
     for (std::size_t i = 0; i < std::size(values); ++i) Reply.placement[i] = values[i];
     return Reply.placement;
+}
+
+// The largest box the show just started draws frame `frame` (1 on) in: x, y, width, height in
+// the client area's pixels, so the page prepares each picture at that size; zero size when the
+// frame is not there.
+EMSCRIPTEN_KEEPALIVE const std::int32_t* studio_largest_box(std::int32_t frame) {
+    const FrameBox box = frmDisplay_LargestBox(frame);
+    Reply.box[0] = box.x;
+    Reply.box[1] = box.y;
+    Reply.box[2] = box.width;
+    Reply.box[3] = box.height;
+    return Reply.box;
 }
 
 EMSCRIPTEN_KEEPALIVE void studio_stop() { EndShow(); }

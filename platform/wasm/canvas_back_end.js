@@ -1,13 +1,14 @@
 // The script half of the canvas back end: the display canvas (frmDisplay's client area), the
-// composition buffer P, the credit line's text, the timer that calls the core's tick, the
-// saver the page holds (which the core's loader reads), and the pictures the browser decoded.
+// composition buffer P, the credit line's text, the timers that call the core's ticks (the
+// show's and the smooth one that draws fades and pans between them), the saver the page holds
+// (which the core's loader reads), and the pictures the browser decoded.
 // An ES module of the page's, bundled into it with the page's own scripts.
 
 export class CanvasBackEnd {
   constructor(display, events) {
     this.display = display;            // the <canvas> sized to the chosen client area
     this.context = display.getContext('2d');
-    // { tick(), message(text, title), caption(text), unloaded(), missing(key, need) }
+    // { tick(), smoothTick(), message(text, title), caption(text), unloaded(), missing(key, need) }
     this.events = events;
     this.file = null;                  // the saver the show reads: a PageSaver
     // content key -> { width, height, pieces: [{ bitmap, drawW, drawH, left, top, width, height }] }
@@ -19,11 +20,14 @@ export class CanvasBackEnd {
     this.waiting = [];
     this.buffer = CanvasBackEnd.emptyBuffer();
     this.timer = null;
+    this.smoothTimer = null;
   }
 
   // P is kept as what was drawn on it since it was cleared, and drawn straight onto the
   // window when it is copied there: the same pixels as a canvas of its own, without holding
-  // a buffer the size of two frames when frames are larger than the screen.
+  // a buffer the size of two frames when frames are larger than the screen. Each paint is a
+  // picture { key, x, y, w, h, alpha } or a darkening { darken: true, x, y, w, h, alpha },
+  // replayed in order at its opacity (alpha / 255).
   static emptyBuffer() { return { width: 0, height: 0, capacityW: 0, capacityH: 0, cleared: null, paints: [] }; }
 
   // The page's saver, which the core reads as the player's own file.
@@ -59,14 +63,23 @@ export class CanvasBackEnd {
     this.flush();
     return true;
   }
-  // The piece that covers `rect` ({ left, top, right, bottom }) of the picture drawn at that size.
+  // The piece that covers `rect` ({ left, top, right, bottom }) of the picture drawn at that
+  // size: one decoded at that size, or else the nearest larger one, which the canvas scales
+  // down. A frame that pans and zooms is drawn at a new size at every step, and a frame
+  // prepared at the largest size it is drawn serves them all.
   pieceFor(key, drawW, drawH, rect) {
     const picture = this.pictures.get(key);
     if (!picture) return null;
     const slack = 1e-6;
-    return picture.pieces.find((p) => p.drawW === drawW && p.drawH === drawH &&
-      p.left <= rect.left + slack && p.top <= rect.top + slack &&
-      p.left + p.width >= rect.right - slack && p.top + p.height >= rect.bottom - slack) || null;
+    let best = null;
+    for (const p of picture.pieces) {
+      if (p.drawW < drawW || p.drawH < drawH) continue;
+      const sx = p.drawW / drawW, sy = p.drawH / drawH;
+      const covers = p.left <= rect.left * sx + slack && p.top <= rect.top * sy + slack &&
+        p.left + p.width >= rect.right * sx - slack && p.top + p.height >= rect.bottom * sy - slack;
+      if (covers && (!best || p.drawW * p.drawH < best.drawW * best.drawH)) best = p;
+    }
+    return best;
   }
   // Keeps the pieces keep(key, piece) chooses and closes the others.
   keepPieces(keep) {
@@ -101,8 +114,9 @@ export class CanvasBackEnd {
     while (this.waiting.length > 0 && this.waiting[0]()) this.waiting.shift();
   }
 
-  // Draws pictures painted at (x + dx, y + dy, w, h) inside `clip`, over black first when
-  // `black` is a rectangle; false, drawing nothing, when a piece is missing (and asked for).
+  // Draws the paints (pictures and darkenings) at (x + dx, y + dy, w, h) inside `clip`, over
+  // black first when `black` is a rectangle; false, drawing nothing, when a piece is missing
+  // (and asked for).
   drawPictures(paints, dx, dy, clip, black) {
     const found = [];
     for (const p of paints) {
@@ -110,6 +124,10 @@ export class CanvasBackEnd {
       const left = Math.max(clip.left, x), right = Math.min(clip.right, x + p.w);
       const top = Math.max(clip.top, y), bottom = Math.min(clip.bottom, y + p.h);
       if (right <= left || bottom <= top) continue;
+      if (p.darken) {
+        found.push({ x, y, p, piece: null });
+        continue;
+      }
       const seen = { left: left - x, top: top - y, right: right - x, bottom: bottom - y };
       const piece = this.pieceFor(p.key, p.w, p.h, seen);
       if (!piece) {
@@ -133,9 +151,16 @@ export class CanvasBackEnd {
     ctx.imageSmoothingEnabled = true;
     ctx.imageSmoothingQuality = 'high';
     for (const { x, y, p, piece } of found) {
+      ctx.globalAlpha = p.alpha / 255;
+      if (p.darken) {
+        ctx.fillStyle = '#000';
+        ctx.fillRect(x, y, p.w, p.h);
+        continue;
+      }
       const sx = p.w / piece.drawW, sy = p.h / piece.drawH;
       ctx.drawImage(piece.bitmap, x + piece.left * sx, y + piece.top * sy, piece.width * sx, piece.height * sy);
     }
+    ctx.globalAlpha = 1;
     if (clipped) ctx.restore();
     return true;
   }
@@ -145,9 +170,20 @@ export class CanvasBackEnd {
   paint(target, id, x, y, w, h) {
     const key = this.handles.get(id);
     if (key === undefined || w <= 0 || h <= 0) return;
-    const p = { key, x, y, w, h };
+    const p = { key, x, y, w, h, alpha: 255 };
     if (target === 0) this.draw(() => this.drawPictures([p], 0, 0, this.windowRect(), null));
     else this.draw(() => (this.buffer.paints.push(p), true));
+  }
+  // A picture painted on P over what it holds, at opacity alpha / 255.
+  blend(id, x, y, w, h, alpha) {
+    const key = this.handles.get(id);
+    if (key === undefined || w <= 0 || h <= 0) return;
+    this.draw(() => (this.buffer.paints.push({ key, x, y, w, h, alpha }), true));
+  }
+  // A rectangle of P darkened: black over it at opacity alpha / 255.
+  darken(x, y, w, h, alpha) {
+    if (w <= 0 || h <= 0) return;
+    this.draw(() => (this.buffer.paints.push({ darken: true, x, y, w, h, alpha }), true));
   }
 
   // P only grows, as the player's does: a larger size loses what it held.
@@ -236,6 +272,12 @@ export class CanvasBackEnd {
     this.timer = enabled ? setInterval(() => { if (this.waiting.length === 0) this.events.tick(); }, ms) : null;
     this.interval = enabled ? ms : 0;
   }
+  // tmrSmooth: fades and pans drawn between the ticks, held likewise while drawing waits.
+  setSmoothTimer(ms, enabled) {
+    if (this.smoothTimer !== null) clearInterval(this.smoothTimer);
+    this.smoothTimer = enabled ?
+      setInterval(() => { if (this.waiting.length === 0) this.events.smoothTick(); }, ms) : null;
+  }
   setPointer(hourglass, shown) {
     this.display.style.cursor = hourglass ? 'wait' : shown ? 'default' : 'none';
   }
@@ -243,6 +285,7 @@ export class CanvasBackEnd {
   message(text, title) { this.events.message(text, title); }
   beep() {}  // a page stays silent: the message that follows says what happened
   unloaded() {
+    this.setSmoothTimer(0, false);
     this.waiting = [];
     this.buffer = CanvasBackEnd.emptyBuffer();
     this.events.unloaded();

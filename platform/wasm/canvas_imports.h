@@ -16,6 +16,10 @@ int lw_decode(std::uint32_t offsetLow, std::uint32_t offsetHigh, std::uint32_t s
               int* height);
 void lw_release(int picture);
 void lw_paint(int target, int picture, int x, int y, int width, int height);
+// Paints on P over what it holds, at opacity alpha / 255.
+void lw_blend(int picture, int x, int y, int width, int height, int alpha);
+// Darkens a rectangle of P towards black by alpha / 255.
+void lw_darken(int x, int y, int width, int height, int alpha);
 void lw_buffer_size(int width, int height);
 void lw_clear_buffer();
 void lw_copy_buffer(int x, int y, int width, int height);
@@ -23,6 +27,8 @@ void lw_copy_buffer(int x, int y, int width, int height);
 void lw_draw_label(float left, float top, float width, float height, float clipLeft, float clipTop,
                    float clipWidth, float clipHeight, const char* text);
 void lw_timer(std::uint32_t milliseconds, int enabled);
+// The smooth timer, which calls lw_smooth_tick.
+void lw_smooth_timer(std::uint32_t milliseconds, int enabled);
 void lw_pointer(int hourglass, int cursorShown);
 void lw_caption(const char* caption);
 void lw_message(const char* text, const char* title);

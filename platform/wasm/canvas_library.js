@@ -16,6 +16,8 @@ mergeInto(LibraryManager.library, {
   },
   lw_release: function (id) { Module.canvasBackEnd.release(id); },
   lw_paint: function (target, id, x, y, w, h) { Module.canvasBackEnd.paint(target, id, x, y, w, h); },
+  lw_blend: function (id, x, y, w, h, alpha) { Module.canvasBackEnd.blend(id, x, y, w, h, alpha); },
+  lw_darken: function (x, y, w, h, alpha) { Module.canvasBackEnd.darken(x, y, w, h, alpha); },
   lw_buffer_size: function (w, h) { Module.canvasBackEnd.setBufferSize(w, h); },
   lw_clear_buffer: function () { Module.canvasBackEnd.clearBuffer(); },
   lw_copy_buffer: function (x, y, w, h) { Module.canvasBackEnd.copyBuffer(x, y, w, h); },
@@ -25,6 +27,7 @@ mergeInto(LibraryManager.library, {
                                    UTF8ToString(text));
   },
   lw_timer: function (ms, enabled) { Module.canvasBackEnd.setTimer(ms >>> 0, enabled !== 0); },
+  lw_smooth_timer: function (ms, enabled) { Module.canvasBackEnd.setSmoothTimer(ms >>> 0, enabled !== 0); },
   lw_pointer: function (hourglass, shown) { Module.canvasBackEnd.setPointer(hourglass !== 0, shown !== 0); },
   lw_caption: function (text) { Module.canvasBackEnd.setCaption(UTF8ToString(text)); },
   lw_message: function (text, title) { Module.canvasBackEnd.message(UTF8ToString(text), UTF8ToString(title)); },

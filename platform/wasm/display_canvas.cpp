@@ -1,6 +1,6 @@
 // The display window frmDisplay as a canvas of the page: its client area is the size the
-// page chose, P is a second canvas, lblIcon is drawn as text. The page's timer calls the
-// tick; nothing here draws on its own.
+// page chose, P is a second canvas, lblIcon is drawn as text. The page's timers call the
+// ticks; nothing here draws on its own.
 #include <emscripten.h>
 
 #include "common/credit_line.h"
@@ -43,6 +43,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE void lw_timer_tick() {
     if (Window.loaded) tmrDisplay_Timer();
 }
 
+// tmrSmooth's tick, called by the page's second interval timer while that one runs.
+extern "C" EMSCRIPTEN_KEEPALIVE void lw_smooth_tick() {
+    if (Window.loaded) tmrSmooth_Timer();
+}
+
 namespace platform {
 
 void LoadDisplayWindow() {
@@ -81,6 +86,10 @@ bool SetBufferSize(int width, int height) {
 
 // The page clears its P at the size it was last given.
 void ClearBuffer(int, int) { lw_clear_buffer(); }
+void DarkenBuffer(int x, int y, int width, int height, std::uint8_t alpha) {
+    lw_darken(x, y, width, height, alpha);
+}
+
 void CopyBufferToWindow(int x, int y, int width, int height) {
     lw_copy_buffer(x, y, width, height);
 }
@@ -96,5 +105,19 @@ void DrawLabel(LabelBox box, int x, int y, int width, int height) {
 
 void StartTimer(std::uint32_t milliseconds) { lw_timer(milliseconds, 1); }
 void StopTimer() { lw_timer(0, 0); }
+
+void StartSmoothTimer(std::uint32_t milliseconds) { lw_smooth_timer(milliseconds, 1); }
+void StopSmoothTimer() { lw_smooth_timer(0, 0); }
+
+// The browser's steady clock, the one its timers and animation frames keep.
+std::uint32_t MillisecondsNow() {
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(emscripten_get_now()));
+}
+
+// A browser does not tell a page how often the screen is drawn: the core's own pace serves.
+int DisplayRefreshRate() { return 0; }
+
+// A page has no command line: the show is the saver's as its author chose it.
+void ApplyShowChoiceOverrides(ShowChoices&) {}
 
 }  // namespace platform

@@ -70,4 +70,9 @@ void PaintPictureOnBuffer(const Picture* picture, int x, int y, int width, int h
     if (picture) lw_paint(1, picture->id, x, y, width, height);
 }
 
+void BlendPictureOnBuffer(const Picture* picture, int x, int y, int width, int height,
+                          std::uint8_t alpha) {
+    if (picture) lw_blend(picture->id, x, y, width, height, alpha);
+}
+
 }  // namespace platform

@@ -123,7 +123,7 @@ test('the slideshow setting gives pictures added from then on 5 s each; an anima
   await addFrames(page, frames.slice(0, 2));
   assert.deepEqual(await frameTicks(), [75, 75]);
   assert.equal(await page.$eval('#show-length', (e) => e.textContent),
-    'One pass through the frames plays in 10.1 s at the default speed (150 ticks).');
+    'One pass through the frames plays in 10.1 s at the default speed (150 ticks, fades included).');
   await addFrames(page, [makeAnimatedGif(work)]);
   assert.deepEqual((await frameTicks()).slice(2), [2, 2, 2, 2, 2, 4, 4, 4, 4, 4]);
   await page.select('#picture-duration', 'tick');

@@ -9,11 +9,13 @@ import { plural } from '../common/wording.js';
 
 export class DurationControls {
   // `chosenIndices()`: the frames chosen in the list; `holdTicks()`: the rest on the first and
-  // last frame, or null while it is not a valid number.
-  constructor(list, chosenIndices, holdTicks) {
+  // last frame, or null while it is not a valid number; `fading()`: whether frames fade into
+  // each other (a fade runs inside the next frame's stay, so it adds nothing to the length).
+  constructor(list, chosenIndices, holdTicks, fading = () => false) {
     this.list = list;
     this.chosenIndices = chosenIndices;
     this.holdTicks = holdTicks;
+    this.fading = fading;
     FrameDurations.maxTicks = list.core.maxFrameTicks;
     $('frame-seconds').min = FrameDurations.fieldValue(1);
     $('frame-seconds').max = FrameDurations.fieldValue(FrameDurations.maxTicks);
@@ -60,7 +62,7 @@ export class DurationControls {
     const hold = this.holdTicks() || 0;
     const ticks = FrameDurations.passTicks(frames, hold);
     return 'One pass through the frames plays in ' + FrameDurations.text(ticks) + ' at the default speed (' +
-      plural(ticks, 'tick', 'ticks') + (hold ? ', with the rests' : '') + ').';
+      plural(ticks, 'tick', 'ticks') + (hold ? ', with the rests' : '') + (this.fading() ? ', fades included' : '') + ').';
   }
 
   // Renews the length and the button that names the chosen frames.

@@ -3,6 +3,7 @@
 // show draws them (PreviewPictures). Stop gives the pictures back.
 import { PageSaver } from '../saver/page_saver.js';
 import * as PreviewMessages from './preview_messages.js';
+import { allViewer, moves } from '../saver/show_choices.js';
 import { kPreviewPictureBytes, PreviewPictures } from './preview_pictures.js';
 
 const kScreens = {
@@ -38,6 +39,7 @@ export class Preview {
   events() {
     return {
       tick: () => this.core.tick(),
+      smoothTick: () => this.core.smoothTick(),
       caption: (text) => { this.caption = text; },
       message: (text, title) => {
         this.messageBox.hidden = false;
@@ -89,7 +91,7 @@ export class Preview {
     }
     // Before the show starts: its first drawing asks for its first picture.
     this.pictures = this.pictures || new PreviewPictures(this.backEnd);
-    const saver = new PageSaver(this.core, frames, options.holdTicks, options.hideCredit);
+    const saver = new PageSaver(this.core, frames, options);
     this.backEnd.useFile(saver);
     this.loaded = true;
     this.core.show(saver, screen, settings);
@@ -99,17 +101,23 @@ export class Preview {
       return;
     }
     const geometry = this.core.geometry();
+    // The author's show draws each frame in a box of its own: each is prepared at the largest
+    // box the core draws it in, which serves every smaller one.
+    const authored = !allViewer(options.show);
+    const plan = authored ?
+      this.pictures.planShow(frames, frames.map((_, i) => this.core.largestBox(i + 1)), geometry,
+        moves(options.show, settings)) :
+      this.pictures.plan(frames, geometry);
     // Pictures of an earlier show of the same frames at the same size are kept for this one.
-    const keys = new Set(frames.map((f) => f.key));
-    this.backEnd.keepPieces((key, piece) => keys.has(key) &&
-      piece.drawW === geometry.frameW && piece.drawH === geometry.frameH);
+    const sizes = new Map(plan.jobs.map((job) => [job.key, job.need]));
+    this.backEnd.keepPieces((key, piece) => sizes.has(key) &&
+      piece.drawW === sizes.get(key).drawW && piece.drawH === sizes.get(key).drawH);
     this.pictures.budget = this.pictureBudget;
-    const plan = this.pictures.plan(frames, geometry);
     if (plan.bytes > this.pictureBudget) {
       this.fail(PreviewMessages.tooMuchMemory(plan.bytes, this.pictureBudget, plan.frames));
       return;
     }
-    this.showNote(PreviewMessages.largerThanScreen(geometry, settings));
+    this.showNote(authored ? '' : PreviewMessages.largerThanScreen(geometry, settings));
     this.starting = true;
     this.ready = 0;
     this.wanted = plan.jobs.length;

@@ -54,6 +54,33 @@ export class PreviewPictures {
     return { jobs, bytes, frames: keys.size };
   }
 
+  // The pieces of the author's show, where each frame has a box of its own: every frame at the
+  // largest box the show draws it in (`boxes[i]` for frames[i], { x, y, w, h }), which serves
+  // the smaller boxes of a pan or a fade too. A frame that moves is prepared whole; one that
+  // stays, only the part inside the window. A picture that is several frames takes the
+  // largest of their boxes.
+  planShow(frames, boxes, geometry, moving) {
+    const g = geometry;
+    const byKey = new Map();
+    frames.forEach((frame, i) => {
+      const box = boxes[i];
+      if (!frame.decodable || box.w <= 0 || box.h <= 0) return;
+      const rect = moving ? { left: 0, top: 0, right: box.w, bottom: box.h } : {
+        left: Math.max(0, -box.x), top: Math.max(0, -box.y),
+        right: Math.min(box.w, g.clientW - box.x), bottom: Math.min(box.h, g.clientH - box.y),
+      };
+      if (rect.right <= rect.left || rect.bottom <= rect.top) return;
+      const known = byKey.get(frame.key);
+      if (known && known.need.drawW * known.need.drawH >= box.w * box.h) return;
+      const job = { key: frame.key, frame, need: { drawW: box.w, drawH: box.h, rect }, planned: true };
+      if (known) Object.assign(known, job);
+      else byKey.set(frame.key, job);
+    });
+    const jobs = [...byKey.values()];
+    const bytes = jobs.reduce((sum, job) => sum + PreviewPictures.pieceBytes(job.frame, job.need), 0);
+    return { jobs, bytes, frames: jobs.length, perFrame: true };
+  }
+
   // Starts decoding a plan for the show of `generation`. The promise says true once every
   // planned piece is there, false when the show ended first or a picture failed (`failed`
   // is then called with what happened).
@@ -62,14 +89,21 @@ export class PreviewPictures {
     this.cancel();
     this.generation = generation;
     this.frames = frames.filter((f) => f.decodable);
+    // In the author's show each frame has its own piece: what the show asks for is that piece.
+    this.ownNeeds = plan.perFrame ? new Map(plan.jobs.map((job) => [job.key, job.need])) : null;
     this.parts = new Set(plan.jobs.length ? [PreviewPictures.needText(plan.jobs[0].need)] : []);
     this.progress = progress;
     this.failed = failed;
     this.jobs = plan.jobs.slice();
     // What the show drew as it started, before this plan: first, and of that frame only.
-    const frame = early && this.frames.find((f) => f.key === early.key);
-    const text = early && PreviewPictures.needText(early.need);
-    if (frame && !this.parts.has(text)) this.jobs.unshift({ key: early.key, frame, need: early.need, planned: true });
+    const own = early && this.ownNeeds ? this.jobs.findIndex((job) => job.key === early.key) : -1;
+    if (own >= 0) {
+      this.jobs.unshift(this.jobs.splice(own, 1)[0]);
+    } else {
+      const frame = early && this.frames.find((f) => f.key === early.key);
+      const text = early && PreviewPictures.needText(early.need);
+      if (frame && !this.parts.has(text)) this.jobs.unshift({ key: early.key, frame, need: early.need, planned: true });
+    }
     this.planned = this.jobs.length;
     this.done = 0;
     if (this.planned > plan.jobs.length) progress(0, this.planned);
@@ -84,6 +118,7 @@ export class PreviewPictures {
   cancel() {
     this.generation = -1;
     this.early = null;
+    this.ownNeeds = null;
     this.jobs = [];
     this.frames = [];
     this.progress = this.failed = null;
@@ -112,6 +147,7 @@ export class PreviewPictures {
       if (!this.early) this.early = { key, need };  // the show's first drawing, before start
       return;
     }
+    if (this.ownNeeds) return this.wantOwn(key, need);
     const text = PreviewPictures.needText(need);
     const same = (job) => job.key === key && PreviewPictures.needText(job.need) === text;
     if (this.running.some(same)) return;
@@ -137,6 +173,22 @@ export class PreviewPictures {
       }
       this.progress(this.done, this.planned);
     }
+    this.pump();
+  }
+
+  // The author's show waits for a frame's own piece: it comes next. A part no plan foresaw
+  // (a box larger than the core said, which it never draws) is decoded for that frame alone.
+  wantOwn(key, need) {
+    const own = this.ownNeeds.get(key);
+    const fits = own && own.drawW >= need.drawW && own.drawH >= need.drawH;
+    const wanted = fits ? own : need;
+    const text = PreviewPictures.needText(wanted);
+    const same = (job) => job.key === key && PreviewPictures.needText(job.need) === text;
+    if (this.running.some(same)) return;
+    const frame = this.frames.find((f) => f.key === key);
+    if (!frame) return;
+    const at = this.jobs.findIndex(same);
+    this.jobs.unshift(at >= 0 ? this.jobs.splice(at, 1)[0] : { key, frame, need: wanted, planned: false });
     this.pump();
   }
 

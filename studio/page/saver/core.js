@@ -2,6 +2,7 @@
 // the payload header and the frame durations record a saver is made of, and the core's display window. Calls that take bytes
 // copy them into the module's memory first.
 import { CanvasBackEnd } from '../../../platform/wasm/canvas_back_end.js';
+import { recordValues } from './show_choices.js';
 
 export class StudioCore {
   constructor(module) {
@@ -82,6 +83,14 @@ export class StudioCore {
     });
   }
 
+  // The author's show record (saver/show_choices.js), as a new Uint8Array, written after the
+  // durations record.
+  showRecord(show) {
+    const pointer = this.m._studio_show_record(...recordValues(show));
+    if (!pointer) throw new Error('the show cannot be written: ' + JSON.stringify(show));
+    return this.m.HEAPU8.slice(pointer, pointer + this.m._studio_show_record_size());
+  }
+
   // Plays a saver the page holds (a PageSaver, which the canvas back end reads for the
   // module) in the display window.
   show(saver, screen, settings) {
@@ -98,6 +107,14 @@ export class StudioCore {
     return { clientW, clientH, frameW, frameH, posX, posY, moving: moving !== 0 };
   }
 
+  // The largest box the show just started draws frame `frame` (1 on) in: { x, y, w, h }.
+  largestBox(frame) {
+    const at = this.m._studio_largest_box(frame) >> 2;
+    const [x, y, w, h] = this.m.HEAP32.slice(at, at + 4);
+    return { x, y, w, h };
+  }
+
   stop() { this.m._studio_stop(); }
   tick() { this.m._lw_timer_tick(); }
+  smoothTick() { this.m._lw_smooth_tick(); }
 }

@@ -1,14 +1,19 @@
-// A saver held by the page: the player, the payload header, each frame's own JPEG bytes and,
-// when any frame stays longer than one tick, the core's frame durations record, laid out as
-// scrpack pack lays them out. A preview never joins them into one copy: the
+// A saver held by the page: the player, the payload header, each frame's own JPEG bytes, the
+// core's frame durations record when any frame stays longer than one tick or the author chose
+// any of the show, and then the core's show record when the author did, laid out as scrpack
+// pack lays them out. A preview never joins them into one copy: the
 // core's loader reads it a record at a time through the canvas back end, so the frames never
 // fill the WebAssembly module's memory. A download joins them once, on the page's side.
+
+import { allViewer } from './show_choices.js';
 
 // How many ticks a frame of the page stays on screen.
 export const frameTicks = (frame) => frame.ticks || 1;
 
 export class PageSaver {
-  constructor(core, frames, holdTicks, hideCredit, bits = 64) {
+  // `options`: { holdTicks, hideCredit, show } (show: saver/show_choices.js, or none).
+  constructor(core, frames, options, bits = 64) {
+    const { holdTicks, hideCredit, show } = options;
     const player = core.player(bits);
     if (!player) throw new Error('this page was built without the ' + bits + '-bit player');
     this.parts = [];            // { start, bytes }, in file order
@@ -27,10 +32,13 @@ export class PageSaver {
       this.records.set(at, frame);
       put(frame.bytes);
     }
-    // Frames of one tick each need no record: such a saver is byte for byte the one made
-    // before durations existed.
+    // Frames of one tick each in a show left to the viewer need no record: such a saver is
+    // byte for byte the one made before durations existed. The show record follows a
+    // durations record, which the player reads first.
     const ticks = frames.map(frameTicks);
-    if (ticks.some((t) => t > 1)) put(core.durationsRecord(ticks));
+    const authored = !allViewer(show);
+    if (authored || ticks.some((t) => t > 1)) put(core.durationsRecord(ticks));
+    if (authored) put(core.showRecord(show));
     this.length = at;
   }
 

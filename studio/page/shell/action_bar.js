@@ -7,11 +7,12 @@ import { plural } from '../common/wording.js';
 
 export class ActionBar {
   // `busy`: the BusyWork whose progress the bar shows; `holdTicks()`: the rest on the first
-  // and last frame, counted in the length.
-  constructor(list, busy, holdTicks) {
+  // and last frame, counted in the length; `fading()`: whether frames fade into each other.
+  constructor(list, busy, holdTicks, fading = () => false) {
     this.list = list;
     this.busy = busy;
     this.holdTicks = holdTicks;
+    this.fading = fading;
     busy.changed = () => this.showWork();
     $('busy-cancel').addEventListener('click', () => {
       const job = busy.current();
@@ -25,7 +26,8 @@ export class ActionBar {
     $('bar-count').textContent = frames.length === 0 ? 'No frames yet.' : plural(frames.length, 'frame', 'frames') + ',';
     $('bar-length').hidden = frames.length === 0;
     $('bar-length').textContent = frames.length === 0 ? '' :
-      'one pass plays in ' + FrameDurations.text(FrameDurations.passTicks(frames, this.holdTicks() || 0)) + '.';
+      'one pass plays in ' + FrameDurations.text(FrameDurations.passTicks(frames, this.holdTicks() || 0)) +
+      (this.fading() ? ', fades included.' : '.');
   }
 
   showWork() {

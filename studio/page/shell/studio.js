@@ -18,6 +18,8 @@ import { addOpenedThumbs } from '../frames/opened_thumbs.js';
 import { PictureControls } from '../converting/picture_controls.js';
 import { Preview } from '../preview/preview.js';
 import { FullScreenPlay } from '../preview/full_screen_play.js';
+import { ShowControls } from './show_controls.js';
+import { fromRecord } from '../saver/show_choices.js';
 import { SizeControls } from '../frames/size_controls.js';
 import { spokenBatch } from './batch_words.js';
 import { UndoControls } from '../frames/undo_controls.js';
@@ -79,8 +81,16 @@ export class Studio {
     this.savedRevision = 0;    // the revision last downloaded
     this.applyCoreLimits();
     this.busy = new BusyWork();
-    this.bar = new ActionBar(this.list, this.busy, () => this.options().holdTicks);
-    this.durations = new DurationControls(this.list, () => this.view.chosenIndices(), () => this.options().holdTicks);
+    // The show is part of the saver: a change to it is work to download.
+    this.show = new ShowControls(() => {
+      this.revision++;
+      this.durations.show();
+      this.bar.show();
+      this.replayIfPlaying();
+    });
+    const fading = () => this.show.fading();
+    this.bar = new ActionBar(this.list, this.busy, () => this.options().holdTicks, fading);
+    this.durations = new DurationControls(this.list, () => this.view.chosenIndices(), () => this.options().holdTicks, fading);
     this.view.selectionChanged = () => this.durations.show();
     this.pictures = new PictureControls(this.list, this.busy, () => this.downloadSaver(true));
     this.sizes = new SizeControls(this.list, this.busy, () => this.pictures.quality());
@@ -115,6 +125,7 @@ export class Studio {
     return {
       holdTicks: Number.isInteger(hold) && hold >= 0 && hold <= this.core.maxHoldTicks ? hold : null,
       hideCredit: $('hide-credit').checked,
+      show: this.show.show(),
     };
   }
   settings() {
@@ -345,6 +356,10 @@ export class Studio {
       notice('The rest must be a whole number of ticks from 0 to ' + this.core.maxHoldTicks + '.');
       return;
     }
+    if (options.show === null) {
+      notice(ShowControls.refusal());
+      return;
+    }
     try {
       await this.preview.play(this.list.frames, options, this.settings(), $('screen').value);
     } catch (e) {
@@ -371,6 +386,10 @@ export class Studio {
       notice('The rest must be a whole number of ticks from 0 to ' + this.core.maxHoldTicks + '.');
       return;
     }
+    if (options.show === null) {
+      notice(ShowControls.refusal());
+      return;
+    }
     if (this.list.frames.length === 0) {
       notice('Add at least one frame first.');
       return;
@@ -378,7 +397,7 @@ export class Studio {
     if (!confirmed && this.pictures.askBeforeDownload()) return;
     try {
       const bits = Number($('player-bits').value);
-      const saver = new PageSaver(this.core, this.list.frames, options.holdTicks, options.hideCredit, bits).bytes();
+      const saver = new PageSaver(this.core, this.list.frames, options, bits).bytes();
       const name = saverFileName($('saver-name').value);
       download(saver, name, 'application/octet-stream');
       this.savedRevision = this.revision;
@@ -471,6 +490,7 @@ export class Studio {
         $('hold-ticks').value = Math.max(0, Math.min(this.core.maxHoldTicks, description.header.holdTicks));
         $('hide-credit').checked = description.header.hideCredit !== 0;
       }
+      this.show.useShow(description.show ? fromRecord(description.show) : null);
       const bits = playerBitsOf(bytes);
       if (bits) $('player-bits').value = String(bits);
       $('saver-name').value = name.replace(/\.scr$/i, '');
