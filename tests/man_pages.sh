@@ -10,7 +10,7 @@ build=${1:?usage: $0 BUILD_DIR}
 for pair in lumenweave-x11:docs/man/lumenweave-x11.6 scrpack:docs/man/scrpack.1; do
     program=${pair%%:*} page=${pair#*:}
     # What man shows, so the page's markup does not matter.
-    text=$(MANWIDTH=200 man -l "$page" 2>/dev/null | col -b)
+    text=$(MANWIDTH=200 man -l "$page" 2>/dev/null)
     options=$("$build/$program" --help 2>&1 | grep -oE -- '--[a-z][a-z0-9-]*' | sort -u)
     check "$program --help names options" [ -n "$options" ]
     for option in $options; do

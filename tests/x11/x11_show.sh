@@ -443,12 +443,22 @@ names() {
 }
 # each_once_a_pass ORDER: every whole pass of ten seen before any "?" (one at least) shows
 # every frame once.
+# The frames seen fall into passes of all ten, each once. The sampler may start after the
+# player has drawn its first frame (it is a process of its own, and a loaded machine starts it
+# late), so the first pass may be seen without its start: the passes may begin at any of the
+# first ten frames seen, with no frame twice before that.
 each_once_a_pass() {
-    local at seen=${1%%\?*}
-    [ "${#seen}" -ge 10 ] || return 1
-    for ((at = 0; at + 10 <= ${#seen}; at += 10)); do
-        [ "$(echo "${seen:at:10}" | grep -o . | sort -u | tr -d '\n')" = 0123456789 ] || return 1
+    local at start seen=${1%%\?*} whole
+    [ "${#seen}" -ge 19 ] || return 1
+    for ((start = 0; start < 10; start++)); do
+        [ "$(echo "${seen:0:start}" | grep -o . | sort -u | wc -l)" = "$start" ] || continue
+        whole=yes
+        for ((at = start; at + 10 <= ${#seen}; at += 10)); do
+            [ "$(echo "${seen:at:10}" | grep -o . | sort -u | tr -d '\n')" = 0123456789 ] || whole=
+        done
+        [ -n "$whole" ] && return 0
     done
+    return 1
 }
 loops_forward() {  # the letters the watcher saw run R, G, B, R ... with no turn
     log "seen: $seen"
