@@ -62,13 +62,11 @@ void ReadTimingAndShow(platform::File* file, std::uint64_t position, std::uint64
     static std::uint8_t record[payload::kMaxDurationsRecordSize > payload::kMaxShowRecordSize
                                    ? payload::kMaxDurationsRecordSize
                                    : payload::kMaxShowRecordSize];
+    // Up to `want` bytes at `at`, as many as the file holds; the count read.
     auto readAt = [&](std::uint64_t at, std::uint64_t want) -> std::size_t {
-        const std::uint64_t size = at < length && length - at < want ? length - at
-                                   : at < length                     ? want
-                                                                     : 0;
-        if (size == 0 || !platform::ReadFileAt(file, at, record, static_cast<std::size_t>(size)))
-            return 0;
-        return static_cast<std::size_t>(size);
+        if (at >= length) return 0;
+        const auto size = static_cast<std::size_t>(length - at < want ? length - at : want);
+        return platform::ReadFileAt(file, at, record, size) ? size : 0;
     };
     const std::uint64_t durationsSize = payload::DurationsRecordSize(table.FrameCount);
     const payload::DurationsFault fault = payload::ReadDurations(

@@ -21,15 +21,18 @@ double TicksPerSecond() { return 1000.0 * kDefaultSpeed / kSpeedTimesTickMs; }
 
 std::int32_t DefaultTickMilliseconds() { return TickMilliseconds(kDefaultSpeed); }
 
-std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what) {
+std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what,
+                               const std::string& longest) {
     const std::optional<double> seconds = NumberIn(text);
     if (!seconds || *seconds < 0)
         throw ToolError(what + " needs a number of seconds, not \"" + text + "\"");
     const double ticks = std::max(1.0, HalfToEven(*seconds * TicksPerSecond()));
     if (ticks > payload::kMaxFrameTicks)
-        throw ToolError(what + ": " + text + " s is longer than a frame may stay (" +
-                        SecondsText(payload::kMaxFrameTicks) + ", " +
-                        std::to_string(payload::kMaxFrameTicks) + " ticks)");
+        throw ToolError(what + ": " + text + " s is longer than " +
+                        (longest.empty()
+                             ? "a frame may stay (" + SecondsText(payload::kMaxFrameTicks) + ", " +
+                                   std::to_string(payload::kMaxFrameTicks) + " ticks)"
+                             : longest));
     return static_cast<std::uint16_t>(ticks);
 }
 

@@ -24,7 +24,9 @@ std::int32_t DefaultTickMilliseconds();
 double HalfToEven(double ticks);
 // Seconds at the default speed as whole ticks, at least 1; throws ToolError, naming `what`,
 // for text that is not a number of seconds or a duration past the longest a frame may stay.
-std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what);
+// `longest`, when given, ends the refusal of too many seconds in place of a frame's longest stay.
+std::uint16_t TicksFromSeconds(const std::string& text, const std::string& what,
+                               const std::string& longest = {});
 std::string SecondsText(std::int64_t ticks);  // "2.010 s" at the default speed
 // Ticks as seconds at 15 a second, in as few digits as say them ("5", "0.533", "0.067"), which
 // TicksFromSeconds turns back into the same ticks.

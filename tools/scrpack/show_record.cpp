@@ -73,16 +73,10 @@ OrderChoice ParseOrder(const std::string& text, const std::string& what) {
 }
 
 std::uint16_t FadeTicksFromSeconds(const std::string& text, const std::string& what) {
-    const std::optional<double> seconds = NumberIn(text);
-    if (!seconds || *seconds < 0)
-        throw ToolError(what + " needs a number of seconds, not \"" + text + "\"");
-    if (*seconds == 0) return 0;
-    const double ticks = std::max(1.0, HalfToEven(*seconds * TicksPerSecond()));
-    if (ticks > payload::kMaxFrameTicks)
-        throw ToolError(what + ": " + text + " s is longer than a fade may last (" +
-                        PlainSeconds(payload::kMaxFrameTicks) + " s, " +
-                        std::to_string(payload::kMaxFrameTicks) + " ticks)");
-    return static_cast<std::uint16_t>(ticks);
+    if (NumberIn(text) == 0.0) return 0;  // a cut
+    return TicksFromSeconds(text, what,
+                            "a fade may last (" + PlainSeconds(payload::kMaxFrameTicks) + " s, " +
+                                std::to_string(payload::kMaxFrameTicks) + " ticks)");
 }
 
 void ReadShowFile(ShowRequest& request, const std::filesystem::path& path) {
